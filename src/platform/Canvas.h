@@ -1,0 +1,81 @@
+// The canvas interface: a screen-space tree of layout rectangles.
+//
+// A Canvas node is the root: its rectangle is the whole screen and its
+// position the screen centre, so every canvas node's world position is its
+// pivot's place on the screen in pixels. A RectTransform adds anchors, pivot
+// and size; the node's local position stays the truth, and the anchored
+// position is read and written through it. When the parent's rectangle
+// changes (the screen is resized), anchored children follow their anchors.
+#pragma once
+
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Overlay.h"
+
+#include <memory>
+#include <string>
+
+namespace cl {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+    // Width and height in the parent's units (before this node's scale).
+    Vec2 Size() const;
+    void SetSize(Vec2 size);  // adjusts sizeDelta for stretched anchors
+    // Rectangle relative to this node's pivot, in local units.
+    Rect LocalRect() const;
+    // Rectangle on the screen in pixels, with the world scale applied.
+    Rect ScreenRect() const;
+    bool HitTest(Vec2 screenPoint) const;
+    // Re-places this node after its parent's rectangle changed.
+    void FollowAnchors();
+
+private:
+    Vec2 AnchorReference() const;  // local point of the anchor, from the parent's pivot
+    Vec2 lastReference{0, 0};
+    bool placed = false;
+    friend class Canvas;
+};
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    // Keeps the root rectangle on the screen; called by the engine each frame.
+    void Layout();
+    static void LayoutAll();
+
+protected:
+    void OnLiveChanged(bool nowLive) override;
+
+private:
+    int laidOutWidth = -1, laidOutHeight = -1;
+};
+
+class CanvasImage : public Component {
+public:
+    std::shared_ptr<Texture> texture;
+    Color color = Color::White();
+    bool raycastTarget = true;
+    bool Showing() const;
+};
+
+class CanvasText : public Component {
+public:
+    std::string text;
+    Color color = Color::White();
+    int fontSize = 24;
+    std::shared_ptr<Font> font;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool rightToLeft = false;  // set for Arabic
+    bool Showing() const;
+};
+
+}  // namespace cl

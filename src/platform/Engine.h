@@ -1,0 +1,215 @@
+// The engine: owns the scene's nodes and runs the frame.
+//
+// Frame order (Engine::Step):
+//   1. clocks advance (game time by dt x time scale, real time by dt)
+//   2. physics: zero or more fixed steps of 0.02 s game time; each step runs
+//      every FixedUpdate, then the modules' steps (the physics world, whose
+//      trigger enter/stay/leave calls happen inside it)
+//   3. input: queued events become this frame's touches, buttons and axes;
+//      pointer down/drag/up calls go to the node under the pointer
+//   4. Start for every live behaviour that has not started, then Update
+//   5. timed routines resume
+//   6. tweens advance
+//   7. modules' per-frame work (navigation, animation, audio)
+//   8. LateUpdate
+//   9. drawing (the render hook, when a window exists)
+//  10. end of frame: delayed and queued destroys, then a requested scene load
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace cl {
+
+// Engine systems beyond the core (physics, navigation, animation, audio).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void FixedStep(float dt) { (void)dt; }
+    virtual void FrameUpdate(float dt) { (void)dt; }
+    virtual void OnSceneUnloading() {}
+    virtual void OnSceneLoaded() {}
+    // Screen rectangle of a node this module knows how to project (a collider).
+    virtual bool ScreenRectOf(const Node& node, Rect& out) const { (void)node; (void)out; return false; }
+    // The node under a screen point and its distance, for pointer calls.
+    virtual Node* Pick(Vec2 screenPoint, float& distance) const { (void)screenPoint; (void)distance; return nullptr; }
+};
+
+struct SceneDef {
+    std::string name;
+    std::function<void()> build;  // creates the scene's nodes
+};
+
+// Build settings: scenes by name and build index.
+class Scenes {
+public:
+    static int Register(std::string name, std::function<void()> build);
+    static const SceneDef* ByName(const std::string& name);
+    static const SceneDef* ByIndex(int index);
+    static int IndexOf(const std::string& name);
+    static int Count();
+    static void Clear();
+
+private:
+    static std::vector<SceneDef>& List();
+};
+
+class Engine {
+public:
+    Engine();   // becomes the current engine; resets the engine's statics
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Opens the scene with build index 0 (or a given one) at once.
+    void Boot(int buildIndex = 0);
+    // Runs one frame of dt real seconds.
+    void Step(double dt);
+
+    // ---- scene loading (takes effect at the end of the frame)
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    const std::string& ActiveSceneName() const { return activeScene; }
+    int ActiveSceneIndex() const { return activeIndex; }
+    bool LoadPending() const { return pendingLoad.has_value(); }
+
+    // ---- nodes
+    Node* CreateNode(std::string name, Node* parent);
+    void DestroyLater(Object* obj, float delay);
+    void DestroyNow(Node* node);
+    void DestroyNow(Component* c);
+    // First active node with that name / tag, in creation order.
+    Node* Find(std::string_view name) const;
+    Node* FindWithTag(std::string_view tag) const;
+    std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+    std::vector<Node*> Nodes() const;  // live nodes in creation order
+    template <typename T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (auto& n : nodes)
+            if (n && n->IsAlive() && (includeInactive || n->ActiveInHierarchy()))
+                if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& n : nodes)
+            if (n && n->IsAlive() && (includeInactive || n->ActiveInHierarchy()))
+                for (T* t : n->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // Awake and OnEnable of components added inside a batch wait until the
+    // batch ends, so a scene or template can set every field first.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return batchDepth > 0; }
+
+    // ---- systems
+    template <typename T>
+    T& Module() {
+        for (auto& m : modules)
+            if (auto* t = dynamic_cast<T*>(m.get())) return *t;
+        modules.push_back(std::make_unique<T>());
+        return static_cast<T&>(*modules.back());
+    }
+    template <typename T>
+    T* FindModule() const {
+        for (auto& m : modules)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    TweenManager& Tweens() { return tweens; }
+    void SetRenderHook(std::function<void()> hook) { renderHook = std::move(hook); }
+
+    // Screen rectangle of a node: overlay image or text, canvas element, or
+    // what a module can project (a collider). False when it has none.
+    bool ScreenRectOf(const Node& node, Rect& out) const;
+    // Topmost node under a screen point that takes pointer calls.
+    Node* PickAt(Vec2 screenPoint) const;
+
+    // ---- routines (Behaviour forwards here)
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutinesOf(const Behaviour* owner);
+    bool RoutineRunning(RoutineHandle h) const;
+    size_t RoutineCount() const;
+
+    // Logs a behaviour's exception and disables it.
+    void ReportFailure(Behaviour* b, const char* phase, const std::exception_ptr& e);
+
+private:
+    struct RoutineEntry {
+        uint64_t id;
+        Behaviour* owner;
+        std::shared_ptr<LifeToken> ownerLife;
+        Routine::Handle handle;
+    };
+    struct Delayed { double at; Object* obj; std::shared_ptr<LifeToken> life; };
+
+    void RunFixedStep(float dt);
+    void RunStartsAndUpdates();
+    void RunRoutines();
+    void RunLateUpdates();
+    void DispatchPointer();
+    void EndOfFrame();
+    void ApplySceneLoad(int index);
+    bool ResumeRoutine(RoutineEntry& e);  // false once it has ended
+    bool WaitOver(const WaitState& w) const;
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void ComponentAdded(Component* c);
+    void NodeActivityChanged(Node* n);
+    void ComponentLiveChanged(Component* c, bool live);
+    void DestroySubtree(Node* n);
+    void DestroyComponentInternal(Component* c, bool detach);
+    void Compact();
+
+    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<Behaviour*> behaviours;       // creation order; null when removed
+    std::vector<std::unique_ptr<Object>> graveyard;  // freed at the end of the frame
+    std::vector<Component*> pendingAwake;     // added during a batch
+    std::vector<RoutineEntry> routineList;
+    std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyQueue;
+    std::vector<Delayed> delayed;
+    std::vector<std::unique_ptr<EngineModule>> modules;
+    TweenManager tweens;
+    std::function<void()> renderHook;
+    std::optional<int> pendingLoad;
+    std::string activeScene;
+    int activeIndex = -1;
+    int batchDepth = 0;
+    uint64_t nextNodeId = 1;
+    uint64_t nextRoutineId = 1;
+    double fixedAccumulator = 0;
+    bool needsCompact = false;
+    Ref<Node> pointerTarget;
+    Vec2 lastPointer{0, 0};
+
+    static Engine* current;
+    friend class Node;
+    friend class Component;
+    friend class Behaviour;
+};
+
+// Scene loader, as the game calls it.
+struct SceneManager {
+    static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+    static void LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
+    static const std::string& ActiveName() { return Engine::Current().ActiveSceneName(); }
+    static int ActiveIndex() { return Engine::Current().ActiveSceneIndex(); }
+};
+
+}  // namespace cl

@@ -1,0 +1,90 @@
+// Input as the game reads it: touches, the mouse, named buttons and axes, the
+// platform's identity and the screen. Backends (the window, the automation
+// runner) queue events; the engine turns them into this frame's state at the
+// input phase of the frame.
+#pragma once
+
+#include "platform/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cl {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};       // pixels, origin bottom left
+    Vec2 deltaPosition{0, 0};  // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class PlatformId { Android, IPhone, Other };
+
+struct Screen {
+    static int width;
+    static int height;
+    static bool fullScreen;
+    static void Reset() { width = 1280; height = 720; fullScreen = false; }
+};
+
+class Input {
+public:
+    // ---- what the game reads
+    static int TouchCount() { return static_cast<int>(touches.size()); }
+    static const Touch& GetTouch(int index) { return touches.at(index); }
+    static const std::vector<Touch>& Touches() { return touches; }
+    static Vec2 MousePosition() { return mousePosition; }
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Named buttons: "Fire1" (left mouse button), "Jump", and any the backends name.
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+    // Named axes in [-1, 1]: "Horizontal", "Vertical".
+    static float GetAxis(std::string_view name);
+    static PlatformId platform;
+    static bool IsTouchPlatform() { return platform != PlatformId::Other; }
+    static std::string_view PlatformName(PlatformId p);
+    static bool ParsePlatform(std::string_view text, PlatformId& out);
+
+    // ---- what backends feed
+    static void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
+    static void QueueMouseMove(Vec2 position);
+    static void QueueMouseButton(int button, bool down, Vec2 position);
+    static void QueueButton(std::string_view name, bool down);
+    static void QueueAxis(std::string_view name, float value);
+    // A touch or mouse press at a point, by whichever pointer the platform uses
+    // (a touch on android and ios, the mouse elsewhere).
+    static void QueuePointer(int touchId, TouchPhase phase, Vec2 position);
+
+    // ---- engine
+    static void BeginFrame();
+    static void Reset();
+
+private:
+    struct Event {
+        enum Kind { TouchEv, MouseMove, MouseButton, Button, Axis } kind;
+        int id = 0;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 position{0, 0};
+        bool down = false;
+        float value = 0;
+        std::string name;
+    };
+    struct ButtonState { std::string name; bool held = false, down = false, up = false; };
+    struct AxisState { std::string name; float value = 0; };
+    static ButtonState& ButtonNamed(std::string_view name);
+    static void SetButton(std::string_view name, bool down);
+
+    static std::vector<Touch> touches;
+    static std::vector<Event> queue;
+    static std::vector<ButtonState> buttons;
+    static std::vector<AxisState> axes;
+    static Vec2 mousePosition;
+};
+
+}  // namespace cl
