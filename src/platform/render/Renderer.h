@@ -37,8 +37,8 @@ public:
     int shadowMapSize = 2048;
     bool shadows = true;
     float shadowDistance = 45.0f;
-    Color ambientSky = Color(0.46f, 0.50f, 0.58f);
-    Color ambientGround = Color(0.26f, 0.24f, 0.22f);
+    Color ambientSky = Color(0.38f, 0.42f, 0.50f);
+    Color ambientGround = Color(0.20f, 0.18f, 0.16f);
 
 private:
     struct Item {

@@ -48,28 +48,24 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
     out.reserve(s.size());
     size_t i = 0;
+    auto cont = [&](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) >> 6) == 2; };
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+        if (extra < 0) {
             out.push_back(0xFFFD);
             ++i;
             continue;
         }
         uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+        size_t k = 1;
+        while (static_cast<int>(k) <= extra && cont(i + k)) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k++]) & 0x3F);
+        // A cut-short sequence is one replacement character, as are overlong
+        // forms, surrogates and values past the last code point.
+        static const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        bool bad = static_cast<int>(k) <= extra || cp < least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF;
+        out.push_back(bad ? 0xFFFD : cp);
+        i += k;
     }
     return out;
 }
