@@ -3,9 +3,30 @@
 #include "platform/Log.h"
 #include "platform/render/Gl.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace cl {
 
 namespace {
+
+// Sanitizer builds only: the GL driver keeps some allocations for the life of
+// the process, part of them from code it generated; once SDL unloads the
+// driver the leak checker can no longer tell those from ours. Keeping every
+// loaded library in memory until exit lets the waivers below match them.
+void PinLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 bool Fail(const std::string& what) {
     Log::Write("window: " + what + ": " + SDL_GetError());
     return false;
@@ -52,6 +73,7 @@ bool Window::Open(const WindowOptions& o) {
         return Fail(gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context");
     }
     SDL_GL_MakeCurrent(window, context);
+    PinLoadedLibraries();
     if (const char* missing = gl::Load(SDL_GL_GetProcAddress)) {
         Log::Write(std::string("window: the GL driver lacks ") + missing);
         Close();
@@ -101,3 +123,17 @@ void Window::DrawableSize(int& w, int& h) const {
 }
 
 }  // namespace cl
+
+#if defined(__SANITIZE_ADDRESS__)
+// What the desktop bus, X and the GL driver keep until exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libgallium\n";
+}
+#endif
