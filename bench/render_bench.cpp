@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Overlay.h"
 #include "platform/Render.h"
+#include "platform/Time.h"
 #include "platform/render/Gl.h"
 #include "platform/window/WindowFrontend.h"
 
@@ -121,6 +122,9 @@ void BM_WindowFrame(benchmark::State& state) {
         return;
     }
     front.Attach(engine);
+    auto& renderer = front.GetRenderer();
+    renderer.shadows = state.range(1) > 0;
+    if (state.range(1) > 0) renderer.shadowMapSize = static_cast<int>(state.range(1));
     BuildLevel(static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);  // uploads and first shapes
     std::vector<double> ms;
@@ -140,6 +144,13 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["meshes"] = front.GetRenderer().Stats().meshes;
     front.Close();
 }
-BENCHMARK(BM_WindowFrame)->Arg(60)->Arg(200)->Iterations(600)->Unit(benchmark::kMillisecond);
+// Arguments: boxes, shadow map size (0: no shadows).
+BENCHMARK(BM_WindowFrame)
+    ->Args({60, 2048})
+    ->Args({200, 2048})
+    ->Args({60, 1024})
+    ->Args({60, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

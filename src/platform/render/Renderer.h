@@ -34,7 +34,7 @@ public:
     void Draw(Engine& engine, int width, int height);
     const FrameStats& Stats() const { return stats; }
 
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;  // 2048 costs a fifth more per frame on a software renderer
     bool shadows = true;
     float shadowDistance = 45.0f;
     Color ambientSky = Color(0.38f, 0.42f, 0.50f);
