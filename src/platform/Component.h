@@ -43,6 +43,7 @@ private:
     Node* node = nullptr;
     bool enabled = true;
     bool live = false;
+    bool attached = false;  // Awake/OnEnable processing has happened (or is allowed)
     friend class Node;
     friend class Engine;
 };
@@ -91,5 +92,64 @@ private:
     friend class Engine;
     friend class Node;
 };
+
+// ---- Node's component templates, which need Component complete
+
+template <typename T, typename... Args>
+T* Node::AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+}
+
+template <typename T>
+T* Node::GetComponent() const {
+    for (auto& c : components)
+        if (c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Node::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components)
+        if (c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* Node::GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent)
+        if (auto* t = n->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <typename T>
+T* Node::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Node* ch : children)
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+}
+
+template <typename T>
+void Node::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy) return;
+    for (auto& c : components)
+        if (c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Node* ch : children) ch->CollectInChildren<T>(out, includeInactive);
+}
 
 }  // namespace cl

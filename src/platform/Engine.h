@@ -84,6 +84,8 @@ public:
     const std::string& ActiveSceneName() const { return activeScene; }
     int ActiveSceneIndex() const { return activeIndex; }
     bool LoadPending() const { return pendingLoad.has_value(); }
+    // Carries out a requested load now, between frames (the runner's --scene).
+    void ApplyPendingLoad();
 
     // ---- nodes
     Node* CreateNode(std::string name, Node* parent);

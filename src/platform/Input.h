@@ -65,9 +65,8 @@ public:
     static void BeginFrame();
     static void Reset();
 
-private:
     struct Event {
-        enum Kind { TouchEv, MouseMove, MouseButton, Button, Axis } kind;
+        enum Kind { TouchEv, MouseMove, MouseButton, Button, Axis } kind = TouchEv;
         int id = 0;
         TouchPhase phase = TouchPhase::Began;
         Vec2 position{0, 0};
@@ -77,6 +76,7 @@ private:
     };
     struct ButtonState { std::string name; bool held = false, down = false, up = false; };
     struct AxisState { std::string name; float value = 0; };
+private:
     static ButtonState& ButtonNamed(std::string_view name);
     static void SetButton(std::string_view name, bool down);
 

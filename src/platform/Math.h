@@ -7,8 +7,11 @@
 // Screen coordinates are pixels with the origin at the bottom left.
 #pragma once
 
+#ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
+#endif
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>

@@ -103,51 +103,21 @@ public:
     void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
     void LookAt(Vec3 worldPoint, Vec3 up = math::Up());
 
-    // ---- components
+    // ---- components (defined in Component.h)
     template <typename T, typename... Args>
-    T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = c.get();
-        Attach(std::move(c));
-        return raw;
-    }
+    T* AddComponent(Args&&... args);
     template <typename T>
-    T* GetComponent() const {
-        for (auto& c : components)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
+    T* GetComponent() const;
     template <typename T>
-    std::vector<T*> GetComponents() const {
-        std::vector<T*> out;
-        for (auto& c : components)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
-    }
+    std::vector<T*> GetComponents() const;
     // This node, then its parents.
     template <typename T>
-    T* GetComponentInParent() const {
-        for (const Node* n = this; n; n = n->parent)
-            if (auto* t = n->GetComponent<T>()) return t;
-        return nullptr;
-    }
+    T* GetComponentInParent() const;
     // This node, then its descendants depth-first; inactive ones only if asked.
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (Node* ch : children)
-            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
-    }
+    T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
-        std::vector<T*> out;
-        CollectInChildren<T>(out, includeInactive);
-        return out;
-    }
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
     // Calls the named operation on every behaviour of this node that offers it.
@@ -167,19 +137,14 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy) return;
-        for (auto& c : components)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Node* ch : children) ch->CollectInChildren<T>(out, includeInactive);
-    }
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Engine& engine;
     std::string name;
     std::string tag = "Untagged";
     int layer = Layers::Default;
     uint64_t id;
+    size_t engineIndex = 0;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool hidden = false;

@@ -33,6 +33,10 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
     // x, y in pixels, z the distance in front of the camera (negative: behind).
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    float Aspect() const;
+
+protected:
+    void OnLiveChanged(bool nowLive) override;
 };
 
 enum class Shading { Lit, Flat, Unlit };

@@ -1,0 +1,118 @@
+#include "platform/Canvas.h"
+
+#include "platform/Input.h"
+#include "platform/Node.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace cl {
+
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+// The parent's rectangle relative to the parent's pivot, in its local units.
+Rect ParentRect(const Node& n) {
+    const Node* p = n.Parent();
+    if (p) {
+        if (auto* rt = p->GetComponent<RectTransform>()) return rt->LocalRect();
+        if (p->GetComponent<Canvas>())
+            return {-Screen::width * 0.5f, -Screen::height * 0.5f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    }
+    return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
+
+void FollowTree(Node& n) {
+    for (Node* c : n.Children()) {
+        if (auto* rt = c->GetComponent<RectTransform>()) rt->FollowAnchors();
+        FollowTree(*c);
+    }
+}
+}  // namespace
+
+Vec2 RectTransform::AnchorReference() const {
+    const Rect pr = ParentRect(N());
+    const Vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
+    return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+    const Vec3 lp = N().LocalPosition();
+    return Vec2(lp.x, lp.y) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    const Vec2 ref = AnchorReference();
+    const Vec3 lp = N().LocalPosition();
+    N().SetLocalPosition({ref.x + p.x, ref.y + p.y, lp.z});
+    lastReference = ref;
+    placed = true;
+}
+
+Vec2 RectTransform::Size() const {
+    const Rect pr = ParentRect(N());
+    return sizeDelta + (anchorMax - anchorMin) * Vec2(pr.width, pr.height);
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    const Rect pr = ParentRect(N());
+    sizeDelta = size - (anchorMax - anchorMin) * Vec2(pr.width, pr.height);
+}
+
+Rect RectTransform::LocalRect() const {
+    const Vec2 s = Size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::ScreenRect() const {
+    const Vec3 p = N().Position();
+    const Vec3 sc = N().LossyScale();
+    const Vec2 s = Size() * Vec2(sc.x, sc.y);
+    // A negative size (a bar drawn past empty) still has a sensible rectangle.
+    Rect r{p.x - pivot.x * s.x, p.y - pivot.y * s.y, s.x, s.y};
+    if (r.width < 0) { r.x += r.width; r.width = -r.width; }
+    if (r.height < 0) { r.y += r.height; r.height = -r.height; }
+    return r;
+}
+
+bool RectTransform::HitTest(Vec2 p) const { return ScreenRect().Contains(p); }
+
+void RectTransform::FollowAnchors() {
+    const Vec2 ref = AnchorReference();
+    if (placed) {
+        const Vec3 lp = N().LocalPosition();
+        N().SetLocalPosition({lp.x + ref.x - lastReference.x, lp.y + ref.y - lastReference.y, lp.z});
+    }
+    lastReference = ref;
+    placed = true;
+}
+
+void Canvas::Layout() {
+    N().SetLocalPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0});
+    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height) return;
+    laidOutWidth = Screen::width;
+    laidOutHeight = Screen::height;
+    FollowTree(N());
+}
+
+void Canvas::LayoutAll() {
+    auto list = LiveCanvases();
+    for (Canvas* c : list) c->Layout();
+}
+
+void Canvas::OnLiveChanged(bool nowLive) {
+    auto& l = LiveCanvases();
+    std::erase(l, this);
+    if (nowLive) {
+        l.push_back(this);
+        Layout();
+    }
+}
+
+bool CanvasImage::Showing() const { return IsLive() && N().VisibleInHierarchy(); }
+bool CanvasText::Showing() const { return IsLive() && N().VisibleInHierarchy(); }
+
+}  // namespace cl

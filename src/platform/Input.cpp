@@ -1,0 +1,194 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace cl {
+
+int Screen::width = 1280;
+int Screen::height = 720;
+bool Screen::fullScreen = false;
+
+PlatformId Input::platform = PlatformId::Other;
+std::vector<Touch> Input::touches;
+std::vector<Input::Event> Input::queue;
+std::vector<Input::ButtonState> Input::buttons;
+std::vector<Input::AxisState> Input::axes;
+Vec2 Input::mousePosition{0, 0};
+
+static std::string MouseButtonName(int b) { return "mouse" + std::to_string(b); }
+
+Input::ButtonState& Input::ButtonNamed(std::string_view name) {
+    for (auto& b : buttons)
+        if (b.name == name) return b;
+    buttons.push_back({std::string(name)});
+    return buttons.back();
+}
+
+static const Input::ButtonState* FindButton(const std::vector<Input::ButtonState>& list, std::string_view name) {
+    for (auto& b : list)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+bool Input::GetMouseButton(int b) { return GetButton(MouseButtonName(b)); }
+bool Input::GetMouseButtonDown(int b) { return GetButtonDown(MouseButtonName(b)); }
+bool Input::GetMouseButtonUp(int b) { return GetButtonUp(MouseButtonName(b)); }
+bool Input::GetButton(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->held; }
+bool Input::GetButtonDown(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->down; }
+bool Input::GetButtonUp(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->up; }
+
+float Input::GetAxis(std::string_view name) {
+    for (auto& a : axes)
+        if (a.name == name) return a.value;
+    return 0.0f;
+}
+
+std::string_view Input::PlatformName(PlatformId p) {
+    switch (p) {
+        case PlatformId::Android: return "android";
+        case PlatformId::IPhone: return "ios";
+        case PlatformId::Other: return "other";
+    }
+    return "other";
+}
+
+bool Input::ParsePlatform(std::string_view text, PlatformId& out) {
+    for (PlatformId p : {PlatformId::Android, PlatformId::IPhone, PlatformId::Other})
+        if (PlatformName(p) == text) { out = p; return true; }
+    return false;
+}
+
+void Input::QueueTouch(int id, TouchPhase phase, Vec2 pos) {
+    Event e;
+    e.kind = Event::TouchEv;
+    e.id = id; e.phase = phase; e.position = pos;
+    queue.push_back(std::move(e));
+}
+
+void Input::QueueMouseMove(Vec2 pos) {
+    Event e;
+    e.kind = Event::MouseMove;
+    e.position = pos;
+    queue.push_back(std::move(e));
+}
+
+void Input::QueueMouseButton(int button, bool down, Vec2 pos) {
+    Event e;
+    e.kind = Event::MouseButton;
+    e.id = button; e.down = down; e.position = pos;
+    queue.push_back(std::move(e));
+}
+
+void Input::QueueButton(std::string_view name, bool down) {
+    Event e;
+    e.kind = Event::Button;
+    e.name = std::string(name); e.down = down;
+    queue.push_back(std::move(e));
+}
+
+void Input::QueueAxis(std::string_view name, float value) {
+    Event e;
+    e.kind = Event::Axis;
+    e.name = std::string(name); e.value = std::clamp(value, -1.0f, 1.0f);
+    queue.push_back(std::move(e));
+}
+
+void Input::QueuePointer(int touchId, TouchPhase phase, Vec2 pos) {
+    if (IsTouchPlatform()) {
+        QueueTouch(touchId, phase, pos);
+        return;
+    }
+    switch (phase) {
+        case TouchPhase::Began: QueueMouseButton(0, true, pos); break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: QueueMouseMove(pos); break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled: QueueMouseButton(0, false, pos); break;
+    }
+}
+
+void Input::SetButton(std::string_view name, bool down) {
+    ButtonState& b = ButtonNamed(name);
+    if (down && !b.held) b.down = true;
+    if (!down && b.held) b.up = true;
+    b.held = down;
+}
+
+void Input::BeginFrame() {
+    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches) { t.phase = TouchPhase::Stationary; t.deltaPosition = {0, 0}; }
+    for (auto& b : buttons) b.down = b.up = false;
+
+    // Each touch and button changes state at most once a frame, so that every
+    // phase is seen; a second change waits for the next frame, as do all
+    // later events of the same touch or button.
+    std::vector<Event> later;
+    std::vector<int> blockedTouches;
+    std::vector<std::string> blockedButtons;
+    auto blocked = [](auto& list, const auto& key) { return std::find(list.begin(), list.end(), key) != list.end(); };
+    for (auto& e : queue) {
+        switch (e.kind) {
+            case Event::TouchEv: {
+                if (blocked(blockedTouches, e.id)) { later.push_back(e); break; }
+                auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+                if (e.phase == TouchPhase::Began) {
+                    if (it != touches.end()) { later.push_back(e); blockedTouches.push_back(e.id); break; }
+                    touches.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
+                    blockedTouches.push_back(e.id);
+                } else if (it == touches.end()) {
+                    // movement or end of a touch that never began: ignore
+                } else if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
+                    it->deltaPosition += e.position - it->position;
+                    it->position = e.position;
+                    if (it->phase == TouchPhase::Stationary && it->deltaPosition != Vec2(0, 0)) it->phase = TouchPhase::Moved;
+                } else {
+                    if (it->phase == TouchPhase::Began) { later.push_back(e); blockedTouches.push_back(e.id); break; }
+                    it->deltaPosition += e.position - it->position;
+                    it->position = e.position;
+                    it->phase = e.phase;
+                    blockedTouches.push_back(e.id);
+                }
+                break;
+            }
+            case Event::MouseMove: mousePosition = e.position; break;
+            case Event::MouseButton: {
+                const std::string name = MouseButtonName(e.id);
+                if (blocked(blockedButtons, name)) { later.push_back(e); break; }
+                mousePosition = e.position;
+                const bool wasHeld = GetButton(name);
+                if (wasHeld == e.down) break;
+                SetButton(name, e.down);
+                if (e.id == 0) SetButton("Fire1", e.down);
+                blockedButtons.push_back(name);
+                break;
+            }
+            case Event::Button: {
+                if (blocked(blockedButtons, e.name)) { later.push_back(e); break; }
+                if (GetButton(e.name) == e.down) break;
+                SetButton(e.name, e.down);
+                blockedButtons.push_back(e.name);
+                break;
+            }
+            case Event::Axis: {
+                bool found = false;
+                for (auto& a : axes)
+                    if (a.name == e.name) { a.value = e.value; found = true; }
+                if (!found) axes.push_back({e.name, e.value});
+                break;
+            }
+        }
+    }
+    queue = std::move(later);
+}
+
+void Input::Reset() {
+    touches.clear();
+    queue.clear();
+    buttons.clear();
+    axes.clear();
+    mousePosition = {0, 0};
+    platform = PlatformId::Other;
+    Screen::Reset();
+}
+
+}  // namespace cl

@@ -1,0 +1,237 @@
+#include "platform/automation/Runner.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/StaticState.h"
+#include "platform/Time.h"
+#include "platform/automation/Script.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace cl {
+
+namespace {
+FrontendFactory& Factory() {
+    static FrontendFactory f;
+    return f;
+}
+
+bool SplitPref(const std::string& kv, std::string& key, std::string& value) {
+    const size_t eq = kv.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    key = kv.substr(0, eq);
+    value = kv.substr(eq + 1);
+    return true;
+}
+
+int BadOption(const std::string& msg) {
+    std::cerr << "coverline: " << msg << "\n";
+    return 2;
+}
+
+double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void SetFrontendFactory(FrontendFactory f) { Factory() = std::move(f); }
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/coverline";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/coverline";
+    return ".coverline";
+}
+
+int ParseOptions(int argc, char** argv, RunOptions& o) {
+    CLI::App app{"Coverline: a cover shooter for touch screens"};
+    long frames = -1;
+    std::string screen, platform;
+    app.add_flag("--headless", o.headless, "No window and no audio device; each frame is exactly 1/60 s");
+    app.add_option("--frames", frames, "Stop after N frames (headless default 600)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "Seed of all randomness");
+    app.add_option("--data-dir", o.dataDir, "Folder of the preference store and the game's files");
+    app.add_option("--pref-int", o.prefInts, "K=V written to the store before the first frame")->allow_extra_args(false);
+    app.add_option("--pref-float", o.prefFloats, "K=V written to the store before the first frame")->allow_extra_args(false);
+    app.add_option("--pref-string", o.prefStrings, "K=V written to the store before the first frame")->allow_extra_args(false);
+    app.add_option("--scene", o.scene, "Scene loaded after the first frame");
+    app.add_option("--screen", screen, "Screen size WxH (default 1280x720)");
+    app.add_option("--platform", platform, "android, ios or other");
+    app.add_option("--input", o.inputFile, "Scripted input: JSON lines");
+    app.add_option("--dump-state", o.dumpStateFile, "Write the state as JSON at exit");
+    app.add_option("--log", o.logFile, "Also write every log line to this file");
+    app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (window only)");
+    app.add_option("--frame-stats", o.frameStatsFile, "One line per frame: work and whole time in ms");
+    app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        app.exit(e);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string msg = e.what();
+        for (char& c : msg)
+            if (c == '\n') c = ' ';
+        return BadOption(msg);
+    }
+    if (frames >= 0) o.frames = frames;
+    if (!screen.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+            h < 16 || w > 16384 || h > 16384)
+            return BadOption("--screen wants WxH, for example 1280x720 (got \"" + screen + "\")");
+        o.screenWidth = w;
+        o.screenHeight = h;
+    }
+    if (!platform.empty() && !Input::ParsePlatform(platform, o.platform))
+        return BadOption("--platform wants android, ios or other (got \"" + platform + "\")");
+    std::string k, v;
+    for (auto* list : {&o.prefInts, &o.prefFloats, &o.prefStrings})
+        for (auto& kv : *list)
+            if (!SplitPref(kv, k, v)) return BadOption("preference \"" + kv + "\" is not K=V");
+    for (auto& kv : o.prefInts) {
+        SplitPref(kv, k, v);
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || errno || n < INT32_MIN || n > INT32_MAX)
+            return BadOption("--pref-int " + kv + ": not a whole number");
+    }
+    for (auto& kv : o.prefFloats) {
+        SplitPref(kv, k, v);
+        char* end = nullptr;
+        std::strtof(v.c_str(), &end);
+        if (v.empty() || *end) return BadOption("--pref-float " + kv + ": not a number");
+    }
+    return -1;
+}
+
+static void ApplyPrefs(const RunOptions& o) {
+    std::string k, v;
+    for (auto& kv : o.prefInts)
+        if (SplitPref(kv, k, v)) Prefs::SetInt(k, static_cast<int>(std::strtol(v.c_str(), nullptr, 10)));
+    for (auto& kv : o.prefFloats)
+        if (SplitPref(kv, k, v)) Prefs::SetFloat(k, std::strtof(v.c_str(), nullptr));
+    for (auto& kv : o.prefStrings)
+        if (SplitPref(kv, k, v)) Prefs::SetString(k, v);
+}
+
+nlohmann::json StateDump(const Engine& engine) {
+    nlohmann::json d = nlohmann::json::object();
+    d["scene"] = engine.ActiveSceneName();
+    d["buildIndex"] = engine.ActiveSceneIndex();
+    d["frame"] = Time::frameCount;
+    d["time"] = Time::time;
+    d["realTime"] = Time::realtimeSinceStartup;
+    d["timeScale"] = Time::timeScale;
+    d["prefs"] = Prefs::Dump();
+    for (auto& [name, value] : StaticState::DumpAll().items()) d[name] = value;
+    return d;
+}
+
+int Run(const RunOptions& o) {
+    Script script;
+    if (!o.inputFile.empty()) {
+        std::string err;
+        if (!script.Load(o.inputFile, err)) return BadOption(err);
+    }
+    if (!o.scene.empty() && Scenes::IndexOf(o.scene) < 0) return BadOption("unknown scene \"" + o.scene + "\"");
+    if (Scenes::Count() == 0) return BadOption("no scenes are registered");
+
+    std::ofstream logFile;
+    int logSink = 0;
+    if (!o.logFile.empty()) {
+        logFile.open(o.logFile, std::ios::out | std::ios::trunc);
+        if (!logFile) return BadOption("cannot write the log file \"" + o.logFile + "\"");
+        logSink = Log::AddSink([&logFile](const std::string& line) { logFile << line << '\n' << std::flush; });
+    }
+    std::ofstream stats;
+    if (!o.frameStatsFile.empty()) {
+        stats.open(o.frameStatsFile, std::ios::out | std::ios::trunc);
+        if (!stats) return BadOption("cannot write the frame statistics file \"" + o.frameStatsFile + "\"");
+    }
+
+    int exitCode = 0;
+    {
+        Engine engine;
+        Screen::width = o.screenWidth;
+        Screen::height = o.screenHeight;
+        Screen::fullScreen = o.fullScreen;
+        Input::platform = o.platform;
+        Random::Seed(o.seed);
+
+        const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+        Prefs::Open(dataDir);
+        ApplyPrefs(o);
+
+        std::unique_ptr<Frontend> frontend;
+        if (!o.headless) {
+            if (Factory()) frontend = Factory()();
+            if (!frontend || !frontend->Open(o)) {
+                Log::Write("No window could be opened; running headless");
+                frontend.reset();
+            } else {
+                frontend->Attach(engine);
+            }
+        }
+        const bool windowed = frontend != nullptr;
+        const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
+
+        engine.Boot(0);
+        double last = windowed ? frontend->Now() : 0.0;
+        for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+            const double start = windowed ? frontend->Now() : MonotonicSeconds();
+            if (windowed && !frontend->PumpEvents()) break;
+            script.Apply(frame, engine);
+            double dt = 1.0 / 60.0;
+            if (windowed) {
+                dt = std::clamp(start - last, 0.0, 0.1);
+                if (frame == 0) dt = 1.0 / 60.0;
+                last = start;
+            }
+            engine.Step(dt);
+            if (frame == 0 && !o.scene.empty()) {
+                engine.LoadScene(o.scene);
+                engine.ApplyPendingLoad();
+            }
+            const double worked = (windowed ? frontend->Now() : MonotonicSeconds()) - start;
+            if (windowed) frontend->Present();
+            const double whole = (windowed ? frontend->Now() : MonotonicSeconds()) - start;
+            if (stats) {
+                char line[64];
+                std::snprintf(line, sizeof line, "%.3f %.3f\n", worked * 1000.0, whole * 1000.0);
+                stats << line;
+            }
+        }
+        if (windowed && !o.screenshotFile.empty() && !frontend->SaveScreenshot(o.screenshotFile)) {
+            Log::Write("Screenshot could not be written to " + o.screenshotFile);
+        }
+        if (!o.dumpStateFile.empty()) {
+            std::ofstream dump(o.dumpStateFile, std::ios::out | std::ios::trunc);
+            if (!dump) {
+                std::cerr << "coverline: cannot write the state dump \"" << o.dumpStateFile << "\"\n";
+                exitCode = 1;
+            } else {
+                dump << StateDump(engine).dump(2) << '\n';
+            }
+        }
+        if (frontend) frontend->Close();
+    }
+    Prefs::Close();
+    if (logSink) Log::RemoveSink(logSink);
+    std::fflush(stdout);
+    return exitCode;
+}
+
+}  // namespace cl

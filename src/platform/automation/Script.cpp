@@ -1,0 +1,174 @@
+#include "platform/automation/Script.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace cl {
+
+namespace {
+Script::ButtonLocator& Locator() {
+    static Script::ButtonLocator l;
+    return l;
+}
+
+void Fail(const std::string& what, int line) { Log::Write("automation: line " + std::to_string(line) + ": " + what); }
+
+bool ReadPoint(const nlohmann::json& j, Vec2& out) {
+    if (!j.is_object() || !j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) return false;
+    out = {j["x"].get<float>(), j["y"].get<float>()};
+    return true;
+}
+
+bool ParsePhase(const std::string& s, TouchPhase& p) {
+    static const std::pair<const char*, TouchPhase> names[] = {
+        {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
+    for (auto& [n, v] : names)
+        if (s == n) { p = v; return true; }
+    return false;
+}
+}  // namespace
+
+void Script::SetButtonLocator(ButtonLocator locator) { Locator() = std::move(locator); }
+
+bool Script::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the input file \"" + path + "\"";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), error);
+}
+
+bool Script::LoadText(const std::string& text, std::string& error) {
+    actions.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) {
+            error = "input line " + std::to_string(number) + " is not valid JSON";
+            return false;
+        }
+        long frame = -1;
+        if (j.is_object() && j.contains("frame") && j["frame"].is_number_integer()) frame = j["frame"].get<long>();
+        actions.push_back({frame, number, std::move(j)});
+    }
+    std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.frame < b.frame; });
+    next = 0;
+    // Lines without a usable frame are reported on the first frame and skipped.
+    return true;
+}
+
+void Script::Press(long frame, Vec2 at, long releaseFrame) {
+    const int id = nextPointerId++;
+    Input::QueuePointer(id, TouchPhase::Began, at);
+    releases.push_back({std::max(releaseFrame, frame + 1), id, at});
+}
+
+void Script::Apply(long frame, Engine& engine) {
+    // Releases first, so a press and a release of different pointers in one frame keep file order.
+    for (auto it = releases.begin(); it != releases.end();) {
+        if (it->frame <= frame) {
+            Input::QueuePointer(it->id, TouchPhase::Ended, it->position);
+            it = releases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (next < actions.size() && actions[next].frame <= frame) {
+        const Action& a = actions[next++];
+        if (a.frame < 0) {
+            Fail("no whole-number \"frame\"", a.line);
+            continue;
+        }
+        if (a.frame < frame) continue;
+        Do(a, engine);
+    }
+}
+
+void Script::Do(const Action& a, Engine& engine) {
+    const nlohmann::json& j = a.body;
+    auto nodeRect = [&](const std::string& name, Rect& r) -> bool {
+        Node* n = engine.Find(name);
+        if (!n) { Fail("no active node \"" + name + "\"", a.line); return false; }
+        if (!engine.ScreenRectOf(*n, r)) { Fail("node \"" + name + "\" has no place on the screen", a.line); return false; }
+        return true;
+    };
+    try {
+        if (j.contains("touch")) {
+            const auto& t = j["touch"];
+            Vec2 p;
+            TouchPhase phase;
+            if (!ReadPoint(t, p) || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("phase") ||
+                !t["phase"].is_string() || !ParsePhase(t["phase"].get<std::string>(), phase)) {
+                Fail("touch wants id, phase (began, moved, stationary, ended, cancelled), x and y", a.line);
+                return;
+            }
+            Input::QueueTouch(t["id"].get<int>(), phase, p);
+        } else if (j.contains("tap")) {
+            Vec2 p;
+            if (!ReadPoint(j["tap"], p)) { Fail("tap wants x and y", a.line); return; }
+            Press(a.frame, p, a.frame + 2);
+        } else if (j.contains("tap_node")) {
+            if (!j["tap_node"].is_string()) { Fail("tap_node wants a node name", a.line); return; }
+            Rect r;
+            if (nodeRect(j["tap_node"].get<std::string>(), r)) Press(a.frame, r.Center(), a.frame + 2);
+        } else if (j.contains("hold_node")) {
+            if (!j["hold_node"].is_string() || !j.contains("frames") || !j["frames"].is_number_integer()) {
+                Fail("hold_node wants a node name and \"frames\"", a.line);
+                return;
+            }
+            Rect r;
+            if (nodeRect(j["hold_node"].get<std::string>(), r)) Press(a.frame, r.Center(), a.frame + j["frames"].get<long>());
+        } else if (j.contains("tap_button")) {
+            if (!j["tap_button"].is_number_integer()) { Fail("tap_button wants a button number", a.line); return; }
+            const int k = j["tap_button"].get<int>();
+            Node* n = Locator() ? Locator()(k) : nullptr;
+            Rect r;
+            if (!n) { Fail("no active button " + std::to_string(k), a.line); return; }
+            if (!engine.ScreenRectOf(*n, r)) { Fail("button " + std::to_string(k) + " has no place on the screen", a.line); return; }
+            Press(a.frame, r.Center(), a.frame + 2);
+        } else if (j.contains("key")) {
+            const auto& k = j["key"];
+            if (!k.is_object() || !k.contains("name") || !k["name"].is_string() || !k.contains("down") || !k["down"].is_boolean()) {
+                Fail("key wants name and down", a.line);
+                return;
+            }
+            Input::QueueButton(k["name"].get<std::string>(), k["down"].get<bool>());
+        } else if (j.contains("axis")) {
+            const auto& k = j["axis"];
+            if (!k.is_object() || !k.contains("name") || !k["name"].is_string() || !k.contains("value") || !k["value"].is_number()) {
+                Fail("axis wants name and value", a.line);
+                return;
+            }
+            Input::QueueAxis(k["name"].get<std::string>(), k["value"].get<float>());
+        } else if (j.contains("mouse")) {
+            const auto& m = j["mouse"];
+            Vec2 p;
+            if (!ReadPoint(m, p)) { Fail("mouse wants x and y", a.line); return; }
+            if (m.contains("down") && m["down"].is_boolean()) {
+                const int button = (m.contains("button") && m["button"].is_number_integer()) ? m["button"].get<int>() : 0;
+                Input::QueueMouseButton(button, m["down"].get<bool>(), p);
+            } else {
+                Input::QueueMouseMove(p);
+            }
+        } else {
+            Fail("no known action", a.line);
+        }
+    } catch (const std::exception& ex) {
+        Fail(std::string("bad action: ") + ex.what(), a.line);
+    }
+}
+
+}  // namespace cl
