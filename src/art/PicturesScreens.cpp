@@ -191,7 +191,7 @@ void MarkerRing(Painter& p) {
         float ring = sdf::Ring(q, c, 26, 3);
         // Four gaps make the spin visible.
         float gaps = std::min(std::abs(d.x), std::abs(d.y)) - 4;
-        return sdf::Subtract(ring, -gaps);
+        return sdf::Subtract(ring, gaps);
     }, pal::accentLit);
 }
 
