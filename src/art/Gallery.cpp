@@ -108,26 +108,26 @@ void Pictures(Node* root) {
         img->color = tint;
         return img;
     };
-    const float rowH[3] = {40, 50, 50};
-    float x = 8, y = 8;
-    int row = 0;
+    // Buttons on the first row, everything else wrapped into rows above it.
+    float x = 8, y = 6, h = 36;
+    bool buttons = true;
+    auto newRow = [&](float nextHeight) {
+        x = 8;
+        y += h + 4;
+        h = nextHeight;
+    };
     for (auto& name : PictureNames()) {
         auto tex = Textures::Get(name);
         if (!tex) continue;
         bool button = name.rfind("btn_", 0) == 0;
-        if (row == 0 && !button) {
-            row = 1;
-            x = 8;
-            y += rowH[0] + 4;
+        if (buttons && !button) {
+            buttons = false;
+            newRow(40);
         }
-        float h = rowH[row];
-        float w = std::min(h * tex->Width() / static_cast<float>(tex->Height()), h * 2.6f);
-        float ih = std::min(h, w * tex->Height() / static_cast<float>(tex->Width()));
-        if (x + w > 1272 && row < 2) {
-            ++row;
-            x = 8;
-            y += rowH[row - 1] + 4;
-        }
+        float aspect = tex->Width() / static_cast<float>(tex->Height());
+        float w = std::min(h * aspect, h * 2.6f);
+        float ih = std::min(h, w / aspect);
+        if (x + w > static_cast<float>(kGalleryWidth) - 8) newRow(h);
         image(name, {x, y, w, ih});
         x += w + 4;
     }

@@ -23,5 +23,6 @@ void RegisterGalleryScene();
 // Where the gallery puts things, for tests: the 3D rows and the picture strip.
 constexpr float kGalleryColumnStep = 1.4f;
 constexpr float kGalleryRowStep = 2.0f;
+constexpr int kGalleryWidth = 1280;
 
 }  // namespace cl::art
