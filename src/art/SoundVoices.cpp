@@ -12,7 +12,7 @@ namespace {
 struct Vowel { float f1, f2, f3; };
 constexpr Vowel kUh{600, 1050, 2400}, kAh{760, 1220, 2600}, kOh{500, 850, 2450}, kEh{550, 1770, 2500};
 
-struct VoiceSpec {
+struct VoiceShape {
     float length;
     float pitchStart, pitchEnd;
     Vowel from, to;      // the vowel glides across the cry
@@ -22,7 +22,7 @@ struct VoiceSpec {
     uint32_t seed;
 };
 
-std::vector<float> Voice(const VoiceSpec& v) {
+std::vector<float> Voice(const VoiceShape& v) {
     std::vector<float> s(Samples(v.length));
     Rng rng(v.seed);
     Osc glottis;
