@@ -1,11 +1,18 @@
 #include "shell/Game.h"
 
+#include "art/Art.h"
+#include "art/Gallery.h"
+#include "art/Sounds.h"
 #include "shell/BootScene.h"
 
 namespace cl {
 
 void RegisterGame() {
-    RegisterBootScene();  // build index 0
+    art::RegisterArt();     // pictures and meshes, made on first use
+    art::RegisterSounds();  // clips, made on first use
+    RegisterBootScene();    // build index 0
+    // The team's model viewer comes last, after every scene of the game.
+    art::RegisterGalleryScene();
 }
 
 }  // namespace cl
