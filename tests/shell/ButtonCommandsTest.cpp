@@ -209,10 +209,10 @@ TEST_F(Commands, FireCommandHoldsTheCameraOut) {
     Input::QueueTouch(3, TouchPhase::Began, at);
     Frame();
     EXPECT_TRUE(Monitor::backCam);
-    Input::QueueTouch(3, TouchPhase::Moved, at + Vec2(0, 200));
+    Input::QueueTouch(3, TouchPhase::Moved, at + Vec2(450, 0));
     Frame();
     EXPECT_FALSE(Monitor::backCam);
-    Input::QueueTouch(3, TouchPhase::Ended, at + Vec2(0, 200));
+    Input::QueueTouch(3, TouchPhase::Ended, at + Vec2(450, 0));
     Frame();
     Monitor::backCam = true;
     b->ClickButtonNum(4);
