@@ -7,6 +7,7 @@
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/HubScene.h"
+#include "shell/MenuBackdrop.h"
 
 namespace cl {
 
@@ -16,17 +17,15 @@ using namespace CanvasKit;
 // Every screen carries the hub, so that any of them can be opened on its
 // own; once a hub is kept, the copy removes itself.
 Node* MenuScreen(const std::string& canvasName) {
-    Node* cam = Node::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    BuildMenuBackdrop();
     BuildHub();
     Node* root = Root(canvasName, 0);
-    // A plain backdrop: the screen's shape varies too much to stretch a picture over it.
-    Node* bg = Image(root, "background", {0, 0}, {0, 0}, "", Color::Hex(0x243447));
-    auto* rt = bg->GetComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
+    // A dark column behind the menu so its text reads over the 3D stage.
+    Node* column = Image(root, "background", {0, 0}, {420, 0}, "", Color(0.08f, 0.12f, 0.18f, 0.72f));
+    auto* rt = column->GetComponent<RectTransform>();
+    rt->anchorMin = {0.5f, 0};
+    rt->anchorMax = {0.5f, 1};
+    rt->sizeDelta = {420, 0};
     rt->SetAnchoredPosition({0, 0});
     return root;
 }
