@@ -444,8 +444,9 @@ void RegisterMeshes() {
     reg("kit_bevel_box", [] { return BevelBox(Vec3(1), 0.2f); });
     reg("kit_cylinder", [] { return Cylinder(0.5f, 1.0f, 12, false); });
     reg("kit_cylinder_flat", [] { return Cylinder(0.5f, 1.0f, 8, true); });
-    reg("kit_capsule", [] { return Capsule(0.5f, 2.0f, 10, 3); });
-    reg("kit_sphere", [] { return Sphere(0.5f, 14, 9); });
+    // Few sides: a software renderer pays per triangle, and at game distances 8 read as round.
+    reg("kit_capsule", [] { return Capsule(0.5f, 2.0f, 8, 2); });
+    reg("kit_sphere", [] { return Sphere(0.5f, 10, 6); });
     reg("kit_icosphere", [] { return Icosphere(0.5f, 1, true); });
     reg("kit_icosphere_smooth", [] { return Icosphere(0.5f, 2, false); });
     reg("kit_cone", [] { return Cone(0.5f, 1.0f, 10, true); });

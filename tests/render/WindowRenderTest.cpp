@@ -255,7 +255,8 @@ TEST_F(WindowRenderTest, SceneOverlayAndCanvasReachThePng) {
     Frame(3);
     EXPECT_EQ(Screen::width, 1280);
     const auto& stats = front.GetRenderer().Stats();
-    EXPECT_EQ(stats.meshes, 3);  // the hidden cube is skipped
+    EXPECT_EQ(stats.meshes + stats.batched, 3);  // the hidden cube is skipped
+    EXPECT_GT(stats.batched, 0);                 // plain-coloured cubes share a batch
     EXPECT_EQ(stats.lines, 1);
     EXPECT_GT(stats.shadowCasters, 0);
 

@@ -58,6 +58,7 @@ bool Renderer::Init(bool useGles) {
 
 void Renderer::Shutdown() {
     cache.Release();
+    batcher.Release();
     sprites.Release();
     if (meshProgram) DeleteProgram(meshProgram);
     if (depthProgram) DeleteProgram(depthProgram);
@@ -76,11 +77,18 @@ void Renderer::CollectScene(Engine& engine, const Camera& cam) {
     transparent.clear();
     Vec3 camPos = cam.N().Position();
     Vec3 camFwd = cam.N().Forward();
+    batcher.Begin();
     for (MeshRenderer* mr : engine.FindComponents<MeshRenderer>()) {
         if (!mr->IsLive() || !mr->mesh || !mr->N().VisibleInHierarchy()) continue;
+        Mat4 model = mr->N().LocalToWorld();
+        if (MeshBatcher::Batchable(*mr)) {
+            batcher.Add(*mr, model);
+            ++stats.batched;
+            if (mr->castShadows && shadows) ++stats.shadowCasters;
+            continue;
+        }
         const GpuMesh* gm = cache.MeshFor(mr->mesh);
         if (!gm || gm->indexCount == 0) continue;
-        Mat4 model = mr->N().LocalToWorld();
         Vec3 centre = Vec3(model * Vec4((gm->boundsMin + gm->boundsMax) * 0.5f, 1.0f));
         Item it{mr, gm, model, glm::dot(centre - camPos, camFwd)};
         bool clear = mr->material.transparent || mr->material.color.a < 0.999f;
@@ -90,6 +98,24 @@ void Renderer::CollectScene(Engine& engine, const Camera& cam) {
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    batcher.Upload();
+}
+
+void Renderer::DrawBatches(bool shadowPass) {
+    const Mat4 identity(1.0f);
+    if (shadowPass) {
+        UniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(identity));
+        batcher.Draw(true, [](Shading) {});
+    } else {
+        UniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(identity));
+        UniformMatrix4fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+        batcher.Draw(false, [this](Shading s) {
+            Material plain;  // the colours are already in the vertices
+            plain.shading = s;
+            SetMaterial(plain);
+        });
+    }
+    stats.drawCalls += batcher.Batches();
 }
 
 void Renderer::DrawShadowMap(const Light* light, const Camera& cam, float aspect) {
@@ -148,6 +174,7 @@ void Renderer::DrawShadowMap(const Light* light, const Camera& cam, float aspect
     PolygonOffset(1.5f, 2.0f);
     UseProgram(depthProgram);
     UniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    DrawBatches(true);
     for (const auto* list : {&opaque, &transparent})
         for (const Item& it : *list) {
             if (!it.renderer->castShadows) continue;
@@ -299,6 +326,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         Viewport(0, 0, width, height);
         Mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
         SetFrameUniforms(*cam, viewProj, sun, engine);
+        DrawBatches(false);
         for (const Item& it : opaque) DrawItem(it);
 
         Enable(GL_BLEND);

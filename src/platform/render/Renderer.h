@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/MeshBatcher.h"
 #include "platform/render/SpriteBatch.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ struct FrameStats {
     int lines = 0;
     int sprites = 0;     // overlay and canvas quads, glyphs included
     int drawCalls = 0;
+    int batched = 0;     // meshes merged into the shared batches
 };
 
 class Renderer {
@@ -57,6 +59,7 @@ private:
     void DrawShadowMap(const Light* light, const Camera& cam, float aspect);
     void SetFrameUniforms(const Camera& cam, const Mat4& viewProj, const Light* sun, Engine& engine);
     void DrawItem(const Item& it);
+    void DrawBatches(bool shadowPass);
     void SetMaterial(const Material& m);
     void DrawLines(Engine& engine, const Camera& cam, const Mat4& viewProj);
     void Draw2D(Engine& engine, int width, int height);
@@ -75,6 +78,7 @@ private:
     std::vector<Vertex> lineVerts;
     std::vector<Item> opaque, transparent;
     GpuCache cache;
+    MeshBatcher batcher;
     SpriteBatch sprites;
     FrameStats stats;
     long frames = 0;

@@ -1,0 +1,53 @@
+// Merges many small untextured meshes into a few draws. A software renderer
+// pays a fixed price per draw call that dwarfs the cost of the triangles of a
+// low-poly model part, so every frame the plain-coloured opaque meshes are
+// transformed to world space on the CPU, tinted with their material colour
+// and drawn as one buffer per shading mode and shadow flag.
+#pragma once
+
+#include "platform/Assets.h"
+#include "platform/Render.h"
+
+#include <vector>
+
+namespace cl::render {
+
+class MeshBatcher {
+public:
+    // True for a mesh the batcher can take: opaque, untextured, no glow.
+    static bool Batchable(const MeshRenderer& mr);
+
+    void Begin();
+    void Add(const MeshRenderer& mr, const Mat4& model);
+    // Uploads what was added; call once a frame before the draws.
+    void Upload();
+    // Draws the batches: the main pass sets shading per batch through the callback.
+    template <typename SetShading>
+    void Draw(bool shadowPass, SetShading&& setShading) const;
+    int Batches() const;
+    void Release();
+
+private:
+    struct Group {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        size_t vboBytes = 0, iboBytes = 0;
+    };
+    // Index: shading (0 lit, 1 flat, 2 unlit) * 2 + casts shadows.
+    Group groups[6];
+    void DrawGroup(const Group& g) const;
+};
+
+template <typename SetShading>
+void MeshBatcher::Draw(bool shadowPass, SetShading&& setShading) const {
+    for (int i = 0; i < 6; ++i) {
+        const Group& g = groups[i];
+        if (g.indices.empty()) continue;
+        if (shadowPass && (i % 2) == 0) continue;  // these do not cast shadows
+        if (!shadowPass) setShading(static_cast<Shading>(i / 2));
+        DrawGroup(g);
+    }
+}
+
+}  // namespace cl::render
