@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Overlay.h"
+#include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 
@@ -56,6 +57,7 @@ Engine::Engine() {
     current = this;
     Time::Reset();
     Input::Reset();
+    Random::Reset();
     StaticState::ResetAll();
 }
 

@@ -66,18 +66,24 @@ void Behaviour::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
 namespace {
 // The routine whose body is running now; stopping it is deferred until it suspends.
 uint64_t runningRoutine = 0;
+const Behaviour* runningOwner = nullptr;
 bool runningStopRequested = false;
+// Waits count as over within a microsecond, so float durations land on the frame they name.
+constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 bool Engine::ResumeRoutine(RoutineEntry& e) {
     const uint64_t outer = runningRoutine;
+    const Behaviour* outerOwner = runningOwner;
     const bool outerStop = runningStopRequested;
     runningRoutine = e.id;
+    runningOwner = e.owner;
     runningStopRequested = false;
     Routine::Handle h = e.handle;
     h.resume();
     const bool stop = runningStopRequested;
     runningRoutine = outer;
+    runningOwner = outerOwner;
     runningStopRequested = outerStop;
     if (auto err = h.promise().error) {
         h.promise().error = nullptr;
@@ -117,6 +123,7 @@ void Engine::StopRoutine(RoutineHandle h) {
 }
 
 void Engine::StopRoutinesOf(const Behaviour* owner) {
+    if (owner == runningOwner && runningRoutine) runningStopRequested = true;
     for (auto& e : routineList) {
         if (e.owner != owner || !e.handle) continue;
         if (e.id == runningRoutine) { runningStopRequested = true; continue; }
@@ -145,8 +152,8 @@ bool Engine::WaitOver(const WaitState& w) const {
     switch (w.kind) {
         case WaitKind::None:
         case WaitKind::Frame: return true;
-        case WaitKind::GameSeconds: return Time::time + 1e-9 >= w.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartup + 1e-9 >= w.until;
+        case WaitKind::GameSeconds: return Time::time + kTimeSlack >= w.until;
+        case WaitKind::RealSeconds: return Time::realtimeSinceStartup + kTimeSlack >= w.until;
         case WaitKind::Job: return !w.job || w.job->Done();
         case WaitKind::Predicate: return !w.predicate || w.predicate();
         case WaitKind::Routine: return !RoutineRunning({w.routineId});

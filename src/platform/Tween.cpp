@@ -113,7 +113,8 @@ void TweenManager::Advance(TweenData& t, float dt) {
     }
     if (!t.started) Begin(t);
     t.elapsed += dt;
-    const float p = t.duration > 0 ? std::min(t.elapsed / t.duration, 1.0f) : 1.0f;
+    // Float frame times add up to a hair under the duration; count that as arrived.
+    const float p = (t.duration > 0 && t.elapsed < t.duration - 1e-5f) ? t.elapsed / t.duration : 1.0f;
     const float progress = t.reversed ? 1.0f - p : p;
     Apply(t, t.kind == TweenKind::Shake ? progress : Evaluate(t.ease, progress));
     if (p < 1.0f) return;

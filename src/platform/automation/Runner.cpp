@@ -136,7 +136,7 @@ nlohmann::json StateDump(const Engine& engine) {
     d["realTime"] = Time::realtimeSinceStartup;
     d["timeScale"] = Time::timeScale;
     d["prefs"] = Prefs::Dump();
-    for (auto& [name, value] : StaticState::DumpAll().items()) d[name] = value;
+    d.update(StaticState::DumpAll());
     return d;
 }
 
