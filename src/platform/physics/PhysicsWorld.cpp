@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsInternal.h"
 
 #include "platform/Log.h"
+#include "platform/nav/Navigation.h"
 #include "platform/Time.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -887,7 +888,12 @@ struct PhysicsWorld::Impl {
 
 // ======================================================================== PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>(*this)) {
+    // A world with colliders has navigation too, so that a scene's mesh is
+    // built as soon as the scene has been built, not when the first agent
+    // arrives in the middle of play.
+    if (Engine::HasCurrent()) Engine::Current().Module<NavWorld>();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) { impl->Step(dt); }
