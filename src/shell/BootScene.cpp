@@ -4,17 +4,18 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
-#include "platform/Time.h"
+#include "shell/HubScene.h"
 
 namespace cl {
 
 namespace {
-// Until the menus exist the boot scene is a small turntable so that the
-// runner has something to run.
-class BootSpinner : public Behaviour {
+// Moves on to the main menu once the hub has run its first frame.
+class BootLoader : public Behaviour {
 public:
-    void Start() override { Log::Write("Coverline started"); }
-    void Update() override { N().Rotate({0, 45.0f * Time::deltaTime, 0}); }
+    void Start() override {
+        Log::Write("Coverline started");
+        SceneManager::LoadScene("FirstScene");
+    }
 };
 
 void BuildBoot() {
@@ -22,11 +23,8 @@ void BuildBoot() {
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>();
     cam->SetPosition({0, 1.5f, -6});
-    Node* light = Node::Create("Sun");
-    light->AddComponent<Light>();
-    light->SetEulerAngles({50, 30, 0});
-    Node* spinner = Node::Create("Spinner");
-    spinner->AddComponent<BootSpinner>();
+    BuildHub();
+    Node::Create("BootLoader")->AddComponent<BootLoader>();
 }
 }  // namespace
 

@@ -1,0 +1,28 @@
+// The art gallery: one scene that lays out every model in every pose and
+// skin, the effects, and the interface pictures, for reviewing the art in a
+// single 1280 x 720 frame. Reached with --scene Gallery.
+#pragma once
+
+#include "art/Poses.h"
+#include "platform/Component.h"
+
+namespace cl::art {
+
+// Plays one pose clip on the rig below its node, looping or holding the end.
+class PosePlayer : public Behaviour {
+public:
+    const ClipData* clip = nullptr;
+    float time = 0;
+    float speed = 1;
+    void Update() override;
+};
+
+void BuildGalleryScene();
+void RegisterGalleryScene();
+
+// Where the gallery puts things, for tests: the 3D rows and the picture strip.
+constexpr float kGalleryColumnStep = 1.4f;
+constexpr float kGalleryRowStep = 2.0f;
+constexpr int kGalleryWidth = 1280;
+
+}  // namespace cl::art

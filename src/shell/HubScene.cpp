@@ -1,0 +1,130 @@
+#include "shell/HubScene.h"
+
+#include "platform/Input.h"
+#include "shell/ButtonResponder.h"
+#include "shell/CanvasKit.h"
+#include "shell/FireButton.h"
+#include "shell/Monitor.h"
+#include "ui/VoBarUpdater.h"
+#include "ui/VoTextUpdater.h"
+
+namespace cl {
+
+namespace {
+using namespace CanvasKit;
+
+const Color kPanel = Color::Hex(0x1d2633);
+const Color kYes = Color::Hex(0x2f9e4f);
+const Color kNo = Color::Hex(0xb53a2f);
+
+ButtonResponder* Responder(Node* parent, const std::string& name, Vec2 pos, int number, const std::string& picture,
+                           const std::string& caption, Color fallback = Color::Hex(0x2f6fb5)) {
+    auto* b = Button<ButtonResponder>(parent, name, pos, {200, 72}, picture, caption, fallback);
+    b->buttonNumber = number;
+    return b;
+}
+
+void Updater(Node* parent, const std::string& name, Vec2 pos, Vec2 size, int number, int fontSize) {
+    Text(parent, name, pos, size, "", fontSize)->AddComponent<VoTextUpdater>()->number = number;
+}
+
+// A heading, a text and room for the buttons below them.
+Node* AlertPanel(Node* parent, const std::string& name) {
+    Node* panel = Image(parent, name, {0, 0}, {560, 320}, "panel_alert", kPanel);
+    Updater(panel, name + "Heading", {0, 110}, {520, 50}, 101, 34);
+    Updater(panel, name + "Text", {0, 30}, {520, 90}, 102, 24);
+    return panel;
+}
+}  // namespace
+
+Node* BuildHub() {
+    const float w = static_cast<float>(Screen::width);
+    const float h = static_cast<float>(Screen::height);
+    Node* root = Root("Monitor", 100);
+
+    // Drawn back to front: HUD groups, dimming, panels, markers, loading, door.
+    Node* gameplayInterface = Stretch(root, "gameplayInterface");
+    Button<FireButton>(gameplayInterface, "fireButton", {w * 0.5f - 140, -h * 0.5f + 140}, {160, 160}, "btn_fire", "FIRE",
+                       kNo);
+    Responder(gameplayInterface, "pauseButton5", {w * 0.5f - 70, h * 0.5f - 60}, 5, "btn_pause", "II")
+        ->GetNode()->GetComponent<RectTransform>()->sizeDelta = {90, 90};
+    Node* english = Text(gameplayInterface, "english_Enm_Killed", {-w * 0.5f + 150, h * 0.5f - 40}, {260, 40},
+                         "Enemies Killed", 24);
+    Node* arabic = Text(gameplayInterface, "arabic_Enm_Killed", {-w * 0.5f + 150, h * 0.5f - 40}, {260, 40},
+                        "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xB9\xD8\xAF\xD8\xA7\xD8\xA1", 24);
+    arabic->GetComponent<CanvasText>()->rightToLeft = true;
+    Updater(gameplayInterface, "killCounter", {-w * 0.5f + 150, h * 0.5f - 80}, {260, 40}, 1, 30);
+    Image(gameplayInterface, "healthFrame", {0, h * 0.5f - 40}, {404, 34}, "health_frame", Color::Hex(0x111111));
+    Node* bar = Image(gameplayInterface, "healthBar", {-200, h * 0.5f - 40}, {400, 28}, "health_fill", kYes);
+    bar->GetComponent<RectTransform>()->pivot = {0, 0.5f};  // shrinks toward its left end
+    bar->GetComponent<RectTransform>()->SetAnchoredPosition({-200, h * 0.5f - 40});
+    bar->AddComponent<VoBarUpdater>()->number = 21;
+
+    Node* pauseMenu = Stretch(root, "pauseMenu");
+    Image(pauseMenu, "pausePanel", {0, 0}, {480, 320}, "panel", kPanel);
+    Text(pauseMenu, "pauseTitle", {0, 100}, {400, 50}, "PAUSED", 36);
+    Responder(pauseMenu, "resumeButton6", {0, 10}, 6, "btn_resume", "RESUME");
+    Responder(pauseMenu, "pauseHomeButton3", {0, -90}, 3, "btn_home", "HOME");
+
+    Node* gameWinMenu = Stretch(root, "gameWinMenu");
+    Image(gameWinMenu, "winPanel", {0, 0}, {560, 320}, "panel_wide", kPanel);
+    Responder(gameWinMenu, "nextButton8", {-130, -90}, 8, "btn_next", "NEXT");
+    Responder(gameWinMenu, "winHomeButton9", {130, -90}, 9, "btn_home", "HOME");
+
+    Node* gameLooseMenu = Stretch(root, "gameLooseMenu");
+    Image(gameLooseMenu, "loosePanel", {0, 0}, {640, 400}, "panel_wide", kPanel);
+    Responder(gameLooseMenu, "continueButton102", {-130, 40}, 102, "btn_retry", "CONTINUE");
+    Updater(gameLooseMenu, "requiredKeysText", {-130, 100}, {240, 36}, 3, 22);
+    Updater(gameLooseMenu, "availableKeysText", {-130, -10}, {240, 30}, 4, 22);
+    Responder(gameLooseMenu, "videoButton7", {130, 40}, 7, "btn_video", "WATCH VIDEO");
+    Responder(gameLooseMenu, "giveUpButton10", {-130, -120}, 10, "btn_blank", "GIVE UP");
+    Responder(gameLooseMenu, "looseHomeButton3", {130, -120}, 3, "btn_home", "HOME");
+
+    Node* blackBg = Image(root, "blackBg", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.6f));
+
+    Node* message = AlertPanel(root, "responseAlert222");
+    Node* dismiss = Image(message, "dismissButton101", {0, -100}, {200, 72}, "btn_yes", Color::Hex(0x2f6fb5));
+    Text(dismiss, "dismissButton101Caption", {0, 0}, {200, 72}, "OK", 22);
+    dismiss->AddComponent<AlertDismissNumber>();  // before the responder: it picks the number first
+    dismiss->AddComponent<ButtonResponder>()->buttonNumber = 101;
+
+    Node* confirm = AlertPanel(root, "responseAlert333");
+    Responder(confirm, "yesButton104", {-130, -100}, 104, "btn_yes", "YES", kYes);
+    Responder(confirm, "noButton101", {130, -100}, 101, "btn_no", "NO", kNo);
+
+    Node* grenadeIndicator = Image(root, "grenadeIndicator", {0, -h * 0.25f}, {96, 96}, "grenade_warning", kNo);
+    Node* botIndicator = Image(root, "botIndicator", {0, -h * 0.25f}, {96, 96}, "bot_indicator", kNo);
+
+    Node* loadingBg = Image(root, "loadingBg", {0, 0}, {w, h}, "loading_en", Color::Hex(0x0b0f16));
+    Text(loadingBg, "loadingCaption", {0, -h * 0.3f}, {400, 50}, "Loading...", 30);
+
+    // Door halves meet at the screen centre: each pivots on its inner edge.
+    Node* leftFrame = Image(root, "leftFrame", {0, 0}, {w * 0.5f, h}, "door_top", Color::Hex(0x39424e));
+    Node* rightFrame = Image(root, "rightFrame", {0, 0}, {w * 0.5f, h}, "door_bottom", Color::Hex(0x39424e));
+    leftFrame->GetComponent<RectTransform>()->pivot = {1, 0.5f};
+    rightFrame->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    leftFrame->GetComponent<RectTransform>()->SetAnchoredPosition({-w, 0});
+    rightFrame->GetComponent<RectTransform>()->SetAnchoredPosition({w, 0});
+
+    // The hub goes on last, once every node it refers to exists.
+    auto* hub = root->AddComponent<Monitor>();
+    hub->loadingBg = loadingBg;
+    hub->tex_loadingBg = {Picture("loading_en", Color::Hex(0x0b0f16)), Picture("loading_ar", Color::Hex(0x160b0f))};
+    hub->blackBg = blackBg;
+    hub->responseAlert222 = message;
+    hub->responseAlert333 = confirm;
+    hub->gameplayInterface = gameplayInterface;
+    hub->pauseMenu = pauseMenu;
+    hub->gameWinMenu = gameWinMenu;
+    hub->gameLooseMenu = gameLooseMenu;
+    hub->leftFrame = leftFrame;
+    hub->rightFrame = rightFrame;
+    hub->isFrameHorizontal = true;
+    hub->grenadeIndicator = grenadeIndicator;
+    hub->botIndicator = botIndicator;
+    hub->english_Enm_Killed = english;
+    hub->arabic_Enm_Killed = arabic;
+    return root;
+}
+
+}  // namespace cl

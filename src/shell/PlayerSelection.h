@@ -1,0 +1,22 @@
+// Character selection of the main menu. So far only what the arrow buttons
+// reach: the instance and the chosen number.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace cl {
+
+class PlayerSelection : public Behaviour {
+public:
+    static Ref<PlayerSelection> instance;
+    static int playerNumber;  // 1 to 4
+
+    void Awake() override;
+    // Shows the character playerNumber names.
+    void SelectedPlayer();
+    static void SelectedPlayerOnInstance();
+
+    static void RegisterStatics();
+};
+
+}  // namespace cl

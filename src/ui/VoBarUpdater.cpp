@@ -1,0 +1,36 @@
+#include "ui/VoBarUpdater.h"
+
+#include "level/GamePlay.h"
+#include "platform/StaticState.h"
+
+#include <nlohmann/json.hpp>
+
+namespace cl {
+
+Ref<VoBarUpdater> VoBarUpdater::instance;
+
+void VoBarUpdater::Start() {
+    instance = this;
+    rectTransform = N().GetComponent<RectTransform>();
+    ActualScale = N().LocalScale();
+    if (rectTransform) {
+        ActualPosition = rectTransform->AnchoredPosition();
+        ActualSize = rectTransform->Size();
+    }
+}
+
+void VoBarUpdater::Update() {
+    if (number != 21 || !rectTransform) return;
+    GamePlay* level = GamePlay::instance.Get();
+    if (!level) return;
+    // After death the fraction can go below 0, and the width with it.
+    rectTransform->SetSize({ActualSize.x * level->healthFraction, rectTransform->Size().y});
+}
+
+void VoBarUpdater::RegisterStatics() {
+    StaticState::Register(
+        "VoBarUpdater", [] { return nlohmann::json{{"instance", static_cast<bool>(instance)}}; },
+        [] { instance.Reset(); });
+}
+
+}  // namespace cl

@@ -1,0 +1,231 @@
+// Button events by touch and by mouse: the order of enter, down, hold,
+// clicked, up and exit, sliding between buttons, a button carried away,
+// a disabled button, and the spring tweens.
+#include "platform/Easing.h"
+#include "platform/Tween.h"
+#include "shell/ButtonListener.h"
+#include "shell/ButtonListenerCS.h"
+#include "shell/CanvasKit.h"
+#include "support/GameFixture.h"
+
+namespace cl::test {
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+void Record(const std::string& who, const std::string& what) {
+    // Holds repeat every frame; one entry per run of them keeps sequences readable.
+    const std::string e = who + ":" + what;
+    if (gEvents && (gEvents->empty() || gEvents->back() != e || what != "hold")) gEvents->push_back(e);
+}
+
+class Recorder : public ButtonListener {
+public:
+    std::string who;
+    bool enable = true;
+
+protected:
+    void OnUpdate() override { isEnabled = enable; }
+    void OnButtonEnter() override { Record(who, "enter"); }
+    void OnButtonDown() override { Record(who, "down"); }
+    void OnButtonHold() override { Record(who, "hold"); }
+    void OnButtonClicked() override { Record(who, "clicked"); }
+    void OnButtonUp() override { Record(who, "up"); }
+    void OnButtonExit() override { Record(who, "exit"); }
+};
+
+class RecorderCS : public ButtonListenerCS {
+public:
+    std::string who;
+
+protected:
+    void OnButtonEnter() override { Record(who, "enter"); }
+    void OnButtonDown() override { Record(who, "down"); }
+    void OnButtonHold() override { Record(who, "hold"); }
+    void OnButtonClicked() override { Record(who, "clicked"); }
+    void OnButtonUp() override { Record(who, "up"); }
+    void OnButtonExit() override { Record(who, "exit"); }
+};
+
+// Two buttons side by side (A at x 400, B at x 700, 200 x 100) and a CS button.
+void BuildPad() {
+    Node* root = CanvasKit::Root("Pad", 0);
+    auto* a = CanvasKit::Button<Recorder>(root, "A", {-240, 0}, {200, 100}, "", "", Color::White());
+    a->who = "A";
+    auto* b = CanvasKit::Button<Recorder>(root, "B", {60, 0}, {200, 100}, "", "", Color::White());
+    b->who = "B";
+    auto* c = CanvasKit::Button<RecorderCS>(root, "C", {60, -250}, {200, 100}, "", "", Color::White());
+    c->who = "C";
+}
+
+class ButtonEventsTest : public GameFixture, public ::testing::WithParamInterface<PlatformId> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Input::platform = GetParam();
+        Scenes::Register("ButtonPad", BuildPad);
+        engine->Boot(Scenes::IndexOf("ButtonPad"));
+        gEvents = &events;
+        Frame();
+        a = Named("A")->GetComponent<Recorder>();
+        b = Named("B")->GetComponent<Recorder>();
+    }
+    void TearDown() override {
+        gEvents = nullptr;
+        GameFixture::TearDown();
+    }
+    void Press(Vec2 p) { Input::QueuePointer(1, TouchPhase::Began, p); Frame(); }
+    void Move(Vec2 p) { Input::QueuePointer(1, TouchPhase::Moved, p); Frame(); }
+    void Release(Vec2 p) { Input::QueuePointer(1, TouchPhase::Ended, p); Frame(); }
+    std::string Events() const {
+        std::string s;
+        for (auto& e : events) s += (s.empty() ? "" : " ") + e;
+        return s;
+    }
+    const Vec2 onA{400, 360}, onB{700, 360}, onC{700, 110}, nowhere{1000, 650};
+    std::vector<std::string> events;
+    Recorder* a = nullptr;
+    Recorder* b = nullptr;
+};
+
+TEST_P(ButtonEventsTest, MeasuresItsHitSizeOnTheFirstFrame) {
+    EXPECT_FLOAT_EQ(a->ActualWidth, 200);
+    EXPECT_FLOAT_EQ(a->ActualHeight, 100);
+    EXPECT_EQ(a->ActualScale, Vec3(1, 1, 1));
+    // Edges: inside at 499, outside at 501.
+    Press({499, 400});
+    Release({499, 400});
+    Press({501, 360});
+    Release({501, 360});
+    EXPECT_EQ(Events(), "A:down A:hold A:up A:clicked");
+}
+
+TEST_P(ButtonEventsTest, TapGivesDownHoldUpClicked) {
+    Press(onA);
+    Frame(3);
+    EXPECT_EQ(a->isSelected, 1);
+    Release(onA);
+    EXPECT_EQ(Events(), "A:down A:hold A:up A:clicked");
+    EXPECT_EQ(a->isSelected, 0);
+    EXPECT_EQ(a->wasSelected, 0);
+}
+
+TEST_P(ButtonEventsTest, SlidingOffExitsAndLiftingGivesUpWithoutClick) {
+    Press(onA);
+    Move(nowhere);
+    EXPECT_EQ(Events(), "A:down A:hold A:exit");
+    Release(nowhere);
+    EXPECT_EQ(Events(), "A:down A:hold A:exit A:up");
+}
+
+TEST_P(ButtonEventsTest, SlidingOntoAnotherButtonSelectsAndClicksIt) {
+    Press(onA);
+    Move(onB);
+    Frame();
+    Release(onB);
+    std::string forA, forB;
+    for (auto& e : events) (e[0] == 'A' ? forA : forB) += e + " ";
+    EXPECT_EQ(forA, "A:down A:hold A:exit A:up ");
+    EXPECT_EQ(forB.substr(0, 14), "B:enter B:hold");
+    EXPECT_EQ(forB.substr(forB.size() - 13), "up B:clicked ");
+    EXPECT_EQ(forB.find("clicked"), forB.rfind("clicked"));
+}
+
+TEST_P(ButtonEventsTest, APressThatStartsOutsideSelectsNothing) {
+    Press(nowhere);
+    Move(onA);
+    Frame(2);
+    Release(onA);
+    EXPECT_EQ(Events(), "");
+}
+
+TEST_P(ButtonEventsTest, AHeldButtonCarriedAwayExitsWithoutClick) {
+    Press(onA);
+    Node* n = a->GetNode();
+    n->SetPosition(n->Position() + Vec3(3, 0, 0));  // a panel sliding it away; the finger is still on it
+    Frame();
+    EXPECT_EQ(Events(), "A:down A:hold A:exit");
+    Frame(2);
+    Release(onA);
+    // The mouse still reports entering each frame, but the button never takes hold again.
+    const std::string e = Events();
+    EXPECT_EQ(e.rfind("A:down A:hold A:exit", 0), 0u) << e;
+    EXPECT_EQ(e.substr(e.size() - 4), "A:up") << e;
+    EXPECT_EQ(e.find("clicked"), std::string::npos) << e;
+    EXPECT_EQ(a->isSelected, 0);
+}
+
+TEST_P(ButtonEventsTest, SpringTweensShrinkWhileHeldAndSpringBack) {
+    Node* n = a->GetNode();
+    Press(onA);
+    Frame(11);  // 12 frames since the press: 0.2 s of 0.7
+    const float held = 1 + (0.8f - 1) * Evaluate(Ease::OutElastic, 0.2f / 0.7f);
+    EXPECT_NEAR(n->LocalScale().x, held, 1e-4f);
+    Frame(30);  // 0.7 s
+    EXPECT_NEAR(n->LocalScale().x, 0.8f, 1e-5f);
+    EXPECT_NEAR(n->LocalScale().z, 0.8f, 1e-5f);
+    Release(onA);
+    Frame(11);
+    const float back = 0.8f + (1 - 0.8f) * Evaluate(Ease::OutElastic, 12 / 60.0f / 0.5f);
+    EXPECT_NEAR(n->LocalScale().x, back, 1e-4f);
+    Frame(18);
+    EXPECT_NEAR(n->LocalScale().x, 1.0f, 1e-5f);
+    EXPECT_FALSE(Tween::IsTweening(n));
+}
+
+TEST_P(ButtonEventsTest, WithoutScaleOnHoldEventsStillFire) {
+    a->scaleOnHold = false;
+    Press(onA);
+    Frame(10);
+    EXPECT_EQ(a->GetNode()->LocalScale(), Vec3(1, 1, 1));
+    Move(nowhere);
+    Release(nowhere);
+    Press(onA);
+    Release(onA);
+    EXPECT_EQ(a->GetNode()->LocalScale(), Vec3(1, 1, 1));
+    EXPECT_FALSE(Tween::IsTweening(a->GetNode()));
+    EXPECT_EQ(Events(), "A:down A:hold A:exit A:up A:down A:hold A:up A:clicked");
+}
+
+TEST_P(ButtonEventsTest, ADisabledButtonIgnoresAFingerAlreadyDown) {
+    Press(onA);
+    a->enable = false;
+    Frame(3);
+    Release(onA);
+    Frame();
+    EXPECT_EQ(Events(), "A:down A:hold");
+    Press(onA);
+    Release(onA);
+    EXPECT_EQ(Events(), "A:down A:hold");
+}
+
+TEST_P(ButtonEventsTest, AButtonUnderAHiddenParentTakesNoInput) {
+    Named("Pad")->SetHidden(true);
+    Press(onA);
+    Release(onA);
+    EXPECT_EQ(Events(), "");
+    Named("Pad")->SetHidden(false);
+    Press(onA);
+    Release(onA);
+    EXPECT_EQ(Events(), "A:down A:hold A:up A:clicked");
+}
+
+TEST_P(ButtonEventsTest, TheCanvasTwinHasItsOwnSelectionFlag) {
+    Press(onA);
+    EXPECT_EQ(ButtonListener::isSomeoneSelected, 1);
+    EXPECT_EQ(ButtonListenerCS::isSomeoneSelected, 0);
+    Move(onC);  // a finger from a ButtonListener does not carry onto the twin
+    Release(onC);
+    EXPECT_EQ(Events(), "A:down A:hold A:exit A:up");
+    events.clear();
+    Press(onC);
+    Frame();
+    Release(onC);
+    EXPECT_EQ(Events(), "C:down C:hold C:up C:clicked");
+}
+
+INSTANTIATE_TEST_SUITE_P(TouchAndMouse, ButtonEventsTest, ::testing::Values(PlatformId::Android, PlatformId::Other),
+                         [](const auto& info) { return info.param == PlatformId::Android ? "Touch" : "Mouse"; });
+
+}  // namespace
+}  // namespace cl::test

@@ -1,0 +1,87 @@
+// The built game driven by the automation runner: the main menu's new-game
+// confirmation answered no and yes, and the hub's statics in the dump.
+#include "support/TestEngine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace cl::test {
+namespace {
+
+class FlowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeTempDir(); }
+    void TearDown() override { RemoveTree(dir); }
+
+    // Runs the game on a fresh store with stored level 2 and returns the dump.
+    nlohmann::json Run(const std::string& script, const std::string& extra = "") {
+        const std::string input = dir + "/input.jsonl";
+        std::ofstream(input) << script;
+        const std::string dump = dir + "/d.json";
+        std::remove(dump.c_str());
+        std::remove((dir + "/prefs.db").c_str());
+        const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --frames 30 --data-dir " + dir +
+                                " --pref-int selectedLevel=2 --input " + input + " --dump-state " + dump + " --log " +
+                                dir + "/log.txt " + extra + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(dump);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return nlohmann::json::parse(ss.str(), nullptr, false);
+    }
+    std::string Log() {
+        std::ifstream in(dir + "/log.txt");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string dir;
+};
+
+TEST_F(FlowRunTest, AnsweringNoKeepsTheStoredLevel) {
+    for (const char* platform : {"other", "android"}) {
+        SCOPED_TRACE(platform);
+        auto d = Run("{\"frame\": 5, \"tap_button\": 1}\n{\"frame\": 12, \"tap_button\": 101}\n",
+                     std::string("--platform ") + platform);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(d["prefs"]["selectedLevel"], 2);
+        EXPECT_EQ(d["scene"], "FirstScene");
+        EXPECT_EQ(d["Monitor"]["alertStatus"], 0);
+        EXPECT_EQ(d["Monitor"]["responseHeading"], "Alert!");
+        EXPECT_EQ(Log().find("automation:"), std::string::npos) << Log();
+    }
+}
+
+TEST_F(FlowRunTest, AnsweringYesFromTheMenuStartsOverOnTheMap) {
+    auto d = Run("{\"frame\": 5, \"tap_button\": 1}\n{\"frame\": 12, \"tap_button\": 104}\n");
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_EQ(d["prefs"]["selectedLevel"], 1);
+    EXPECT_EQ(d["scene"], "AreaScene");
+    EXPECT_EQ(Log().find("automation:"), std::string::npos) << Log();
+}
+
+TEST_F(FlowRunTest, DumpShowsTheHubStatics) {
+    auto d = Run("");
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_EQ(d["Monitor"]["isCreated"], true);
+    EXPECT_EQ(d["Monitor"]["MAX_LEVEL"], 40);
+    EXPECT_EQ(d["Monitor"]["prevLanguage"], 0);
+    EXPECT_EQ(d["Monitor"]["responseHeading"], nullptr);
+    EXPECT_EQ(d["KWBridge"]["rewardVideoStatus"], 0);
+    EXPECT_EQ(d["ButtonListener"]["isSomeoneSelected"], 0);
+    EXPECT_EQ(d["ButtonListenerCS"]["isSomeoneSelected"], 0);
+}
+
+TEST_F(FlowRunTest, AButtonThatIsNotOnScreenIsReported) {
+    // The message panel's 101 is hidden while the confirmation is up; 8 is in the hidden won menu.
+    auto d = Run("{\"frame\": 5, \"tap_button\": 8}\n");
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_NE(Log().find("automation: line 1: no active button 8"), std::string::npos) << Log();
+    EXPECT_EQ(d["prefs"]["selectedLevel"], 2);
+}
+
+}  // namespace
+}  // namespace cl::test
