@@ -19,3 +19,9 @@ target_include_directories(coverline_platform SYSTEM PRIVATE ${RECAST_INCLUDE_DI
 target_link_libraries(coverline_platform PUBLIC
   PkgConfig::COVERLINE_BULLET
   ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+# Whatever links the platform (the game executable, tests, benchmarks) takes
+# the physics world and, through it, navigation, even before any of its own
+# code names a collider: the engine's pointer picking and a scene's mesh build
+# rely on them being there. The anchor is defined in PhysicsWorld.cpp.
+target_link_options(coverline_platform INTERFACE "LINKER:--undefined=coverline_physics_anchor")

@@ -18,10 +18,11 @@ Node* Box(const std::string& name, Vec3 pos, Vec3 size) {
     return n;
 }
 
-// A 40 x 40 ground (top at y = 0) with a wall across x = 0 from z = -8 to 8.
+// A 40 x 40 ground (top at y = 0) with a wall across x = 0 from z = -10 to 8:
+// the way round its +z end is the shorter.
 void GroundAndWall() {
     Box("ground", {0, -0.5f, 0}, {40, 1, 40});
-    Box("wall", {0, 1, 0}, {1, 2, 16});
+    Box("wall", {0, 1, -1}, {1, 2, 18});
 }
 
 NavAgent* MakeAgent(Vec3 at, float speed = 3.5f) {
@@ -57,7 +58,7 @@ TEST(Navigation, BuildsAMeshFromStaticGeometry) {
     std::vector<Vec3> corners;
     EXPECT_EQ(nav.CalculatePath({-10, 0, 0}, {10, 0, 0}, corners), NavPathStatus::Complete);
     ASSERT_GE(corners.size(), 3u) << "around the wall";
-    EXPECT_GT(std::fabs(corners[1].z), 8.0f);
+    EXPECT_GT(corners[1].z, 8.0f);
 }
 
 TEST(Navigation, RigidBodiesTriggersAndIgnoredNodesAreLeftOut) {
@@ -97,7 +98,7 @@ TEST(Navigation, AnAgentWalksAroundAnObstacleAndReportsItsRemainingDistance) {
         ++frames;
         const Vec3 p = a->N().Position();
         if (std::fabs(p.x) < 0.5f + 0.4f) {
-            EXPECT_GT(std::fabs(p.z), 8.0f) << "walked through the wall at frame " << frames;
+            EXPECT_GT(p.z, 8.0f) << "walked through the wall at frame " << frames;
             crossedWall = true;
         }
         EXPECT_LE(a->RemainingDistance(), last + 0.05f) << "frame " << frames;

@@ -188,6 +188,42 @@ TEST(Triggers, StaticTriggerMovedOntoABodyAndStaticGeometry) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter zone wall", "stay zone wall"}));
 }
 
+TEST(Triggers, StillPairsKeepStayingAndMovesAreSeen) {
+    Engine e;
+    std::vector<std::string> log;
+    Node* zone = MakeBox("zone", {0, 1, 0}, {4, 2, 4});
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    zone->AddComponent<TriggerLog>()->out = &log;
+    MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    Node* ball = MakeSphere("ball", {0, 1, 0}, 0.5f);
+    auto* rb = ball->AddComponent<RigidBody>();
+    Node* wall = MakeBox("wall", {10, 1, 0}, {1, 2, 1});
+    Steps(e, 200);  // the ball has settled and sleeps inside the zone
+    EXPECT_TRUE(rb->IsSleeping());
+    log.clear();
+    Steps(e, 10);
+    EXPECT_EQ(CountOf(log, "stay zone ball"), 10);
+    EXPECT_EQ(log.size(), 10u) << "the zone does not touch the ground";
+    // A static collider moved into the still zone is seen, and keeps staying.
+    log.clear();
+    wall->SetPosition({1.5f, 1, 0});
+    Steps(e, 10);
+    EXPECT_EQ(CountOf(log, "enter zone wall"), 1);
+    EXPECT_EQ(CountOf(log, "stay zone wall"), 9);
+    // And moved out again.
+    log.clear();
+    wall->SetPosition({10, 1, 0});
+    Steps(e, 3);
+    EXPECT_EQ(CountOf(log, "exit zone wall"), 1);
+    EXPECT_EQ(CountOf(log, "stay zone ball"), 3);
+    // The zone itself moving off the sleeping ball.
+    log.clear();
+    zone->SetPosition({0, 1, 10});
+    Steps(e, 3);
+    EXPECT_EQ(CountOf(log, "exit zone ball"), 1);
+    EXPECT_EQ(CountOf(log, "stay zone ball"), 0);
+}
+
 TEST(Triggers, OrderFollowsCreationAndExitsComeFirst) {
     Engine e;
     std::vector<std::string> log;

@@ -13,6 +13,8 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -165,45 +167,27 @@ struct NavWorld::Impl {
         }
     }
 
-    bool Build(const NavSettings& s) {
-        const auto t0 = std::chrono::steady_clock::now();
-        Free();
-        builtForScene = true;
-        Geometry g;
-        Gather(g);
+    struct Tile {
+        unsigned char* data = nullptr;
+        int size = 0;
+        int polys = 0, verts = 0;
+        Vec3 bmin{0}, bmax{0};
+    };
+
+    // One tile of the mesh, as Recast's tiled sample builds it: the tile's
+    // cells plus a border, so that neighbouring tiles meet edge to edge.
+    static Tile BuildTile(const Geometry& g, const std::vector<unsigned char>& areas, const rcConfig& base,
+                          const NavSettings& s, int tx, int ty) {
+        Tile out;
+        rcConfig cfg = base;
+        const float tcs = base.tileSize * base.cs;
+        cfg.bmin[0] = base.bmin[0] + tx * tcs - cfg.borderSize * cfg.cs;
+        cfg.bmin[2] = base.bmin[2] + ty * tcs - cfg.borderSize * cfg.cs;
+        cfg.bmax[0] = base.bmin[0] + (tx + 1) * tcs + cfg.borderSize * cfg.cs;
+        cfg.bmax[2] = base.bmin[2] + (ty + 1) * tcs + cfg.borderSize * cfg.cs;
         const int nverts = static_cast<int>(g.verts.size() / 3);
         const int ntris = static_cast<int>(g.tris.size() / 3);
-        if (ntris == 0) return false;
-
-        rcConfig cfg{};
-        cfg.cs = s.cellSize > 0 ? s.cellSize : std::max(0.05f, s.agentRadius * 0.5f);
-        cfg.ch = s.cellHeight > 0 ? s.cellHeight : std::max(0.02f, cfg.cs * 0.5f);
-        rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
-        // Keep the grid to a sane size for huge levels.
-        for (;;) {
-            rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-            if (static_cast<long>(cfg.width) * cfg.height <= 4'000'000L) break;
-            cfg.cs *= 1.5f;
-        }
-        cfg.walkableSlopeAngle = std::clamp(s.agentSlope, 0.0f, 89.0f);
-        cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
-        cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.agentClimb / cfg.ch)));
-        cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)));
-        cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-        cfg.maxSimplificationError = 1.3f;
-        cfg.minRegionArea = 8 * 8;
-        cfg.mergeRegionArea = 20 * 20;
-        cfg.maxVertsPerPoly = 6;
-        cfg.detailSampleDist = cfg.cs * 6.0f;
-        cfg.detailSampleMaxError = cfg.ch;
-
         rcContext ctx(false);
-        // Slope decides walkability of the triangles marked as maybe walkable.
-        std::vector<unsigned char> areas(ntris, 0);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(), ntris, areas.data());
-        for (int i = 0; i < ntris; ++i)
-            if (!g.areas[i]) areas[i] = RC_NULL_AREA;
-
         rcHeightfield* hf = rcAllocHeightfield();
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcContourSet* cset = rcAllocContourSet();
@@ -219,13 +203,11 @@ struct NavWorld::Impl {
             rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
             ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
                  rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-                 rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+                 rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea) &&
                  rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
                  rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
                  rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
         }
-        unsigned char* data = nullptr;
-        int dataSize = 0;
         if (ok && pmesh->npolys > 0 && pmesh->nverts < 0xffff) {
             for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
             dtNavMeshCreateParams p{};
@@ -244,31 +226,117 @@ struct NavWorld::Impl {
             p.walkableHeight = s.agentHeight;
             p.walkableRadius = s.agentRadius;
             p.walkableClimb = s.agentClimb;
+            p.tileX = tx;
+            p.tileY = ty;
+            p.tileLayer = 0;
             rcVcopy(p.bmin, pmesh->bmin);
             rcVcopy(p.bmax, pmesh->bmax);
             p.cs = cfg.cs;
             p.ch = cfg.ch;
             p.buildBvTree = true;
-            ok = dtCreateNavMeshData(&p, &data, &dataSize);
-            stats.polygons = pmesh->npolys;
-            stats.vertices = pmesh->nverts;
-            stats.boundsMin = V3(pmesh->bmin);
-            stats.boundsMax = V3(pmesh->bmax);
-        } else {
-            ok = false;
+            if (dtCreateNavMeshData(&p, &out.data, &out.size)) {
+                out.polys = pmesh->npolys;
+                out.verts = pmesh->nverts;
+                out.bmin = V3(pmesh->bmin);
+                out.bmax = V3(pmesh->bmax);
+            }
         }
         rcFreeHeightField(hf);
         rcFreeCompactHeightfield(chf);
         rcFreeContourSet(cset);
         rcFreePolyMesh(pmesh);
         rcFreePolyMeshDetail(dmesh);
-        if (ok) {
-            nav = dtAllocNavMesh();
-            ok = nav && dtStatusSucceed(nav->init(data, dataSize, DT_TILE_FREE_DATA));
-            if (!ok && nav == nullptr) dtFree(data);
-        } else if (data) {
-            dtFree(data);
+        return out;
+    }
+
+    bool Build(const NavSettings& s) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Free();
+        builtForScene = true;
+        Geometry g;
+        Gather(g);
+        const int nverts = static_cast<int>(g.verts.size() / 3);
+        const int ntris = static_cast<int>(g.tris.size() / 3);
+        if (ntris == 0) return false;
+
+        rcConfig cfg{};
+        cfg.cs = s.cellSize > 0 ? s.cellSize : std::max(0.05f, s.agentRadius * 0.5f);
+        cfg.ch = s.cellHeight > 0 ? s.cellHeight : std::max(0.02f, cfg.cs * 0.5f);
+        rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
+        int gw = 0, gh = 0;
+        // Keep the grid to a sane size for huge levels.
+        for (;;) {
+            rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+            if (static_cast<long>(gw) * gh <= 4'000'000L) break;
+            cfg.cs *= 1.5f;
         }
+        cfg.walkableSlopeAngle = std::clamp(s.agentSlope, 0.0f, 89.0f);
+        cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
+        cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(s.agentClimb / cfg.ch)));
+        cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)));
+        cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 8 * 8;
+        cfg.mergeRegionArea = 20 * 20;
+        cfg.maxVertsPerPoly = 6;
+        cfg.detailSampleDist = cfg.cs * 6.0f;
+        cfg.detailSampleMaxError = cfg.ch;
+        // Tiles of about a quarter of the level each way, built side by side.
+        cfg.tileSize = std::clamp((std::max(gw, gh) + 3) / 4, 48, 256);
+        cfg.borderSize = cfg.walkableRadius + 3;
+        cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
+        const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+        const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+
+        // Slope decides walkability of the triangles marked as maybe walkable.
+        std::vector<unsigned char> areas(ntris, 0);
+        {
+            rcContext ctx(false);
+            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(), ntris,
+                                    areas.data());
+        }
+        for (int i = 0; i < ntris; ++i)
+            if (!g.areas[i]) areas[i] = RC_NULL_AREA;
+
+        std::vector<Tile> tiles(static_cast<size_t>(tw) * th);
+        std::atomic<int> nextTile{0};
+        auto work = [&] {
+            for (int i; (i = nextTile++) < static_cast<int>(tiles.size());)
+                tiles[i] = BuildTile(g, areas, cfg, s, i % tw, i / tw);
+        };
+        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                       std::min(4, static_cast<int>(tiles.size())));
+        std::vector<std::thread> pool;
+        for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+        work();
+        for (auto& t : pool) t.join();
+
+        int tileBits = 0;
+        while ((1 << tileBits) < static_cast<int>(tiles.size())) ++tileBits;
+        dtNavMeshParams np{};
+        rcVcopy(np.orig, cfg.bmin);
+        np.tileWidth = np.tileHeight = cfg.tileSize * cfg.cs;
+        np.maxTiles = 1 << tileBits;
+        np.maxPolys = 1 << std::min(16, 22 - tileBits);
+        nav = dtAllocNavMesh();
+        bool ok = nav && dtStatusSucceed(nav->init(&np));
+        stats.polygons = stats.vertices = 0;
+        bool first = true;
+        for (Tile& t : tiles) {
+            if (!t.data) continue;
+            if (ok && dtStatusSucceed(nav->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                stats.polygons += t.polys;
+                stats.vertices += t.verts;
+                stats.boundsMin = first ? t.bmin : glm::min(stats.boundsMin, t.bmin);
+                stats.boundsMax = first ? t.bmax : glm::max(stats.boundsMax, t.bmax);
+                first = false;
+            } else {
+                dtFree(t.data);
+            }
+        }
+        ok = ok && stats.polygons > 0;
+        stats.boundsMin = V3(cfg.bmin);
+        stats.boundsMax = V3(cfg.bmax);
         if (ok) {
             query = dtAllocNavMeshQuery();
             ok = query && dtStatusSucceed(query->init(nav, 4096));
@@ -323,8 +391,11 @@ struct NavWorld::Impl {
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 2.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        // No topology optimisation: paths are found whole when asked for, and
+        // its periodic local re-search can swap a corridor for a worse one
+        // for a frame (the remaining distance jumps).
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                        DT_CROWD_SEPARATION;
         p.obstacleAvoidanceType = 1;
         p.queryFilterType = 0;
         return p;
@@ -435,9 +506,33 @@ struct NavWorld::Impl {
         a.hasPath = true;
         a.pathStatus = NavPathStatus::Complete;
         a.remaining = len;
+        a.remainingExact = true;
         a.arrived = false;
         if (a.stopped) crowd->resetMoveTarget(a.crowdIndex);
         return true;
+    }
+
+    // The length of an agent's whole path from where it is, corner to corner.
+    float PathLength(const NavAgent& a, float fallback) const {
+        if (!crowd || !query || a.crowdIndex < 0) return fallback;
+        const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
+        const int n = ag->corridor.getPathCount();
+        if (n <= 0) return fallback;
+        float corners[kMaxCorners * 3];
+        unsigned char flags[kMaxCorners];
+        int nc = 0;
+        const float endPt[3] = {a.endPoint.x, a.endPoint.y, a.endPoint.z};
+        if (dtStatusFailed(query->findStraightPath(ag->npos, endPt, ag->corridor.getPath(), n, corners, flags, nullptr,
+                                                   &nc, kMaxCorners)))
+            return fallback;
+        float len = 0;
+        const float* prev = ag->npos;
+        for (int i = 0; i < nc; ++i) {
+            len += Distance(prev, &corners[i * 3]);
+            prev = &corners[i * 3];
+        }
+        if (nc == 0 || !(flags[nc - 1] & DT_STRAIGHTPATH_END)) len += Distance(prev, endPt);
+        return len;
     }
 
     void Update(float dt) {
@@ -490,13 +585,16 @@ struct NavWorld::Impl {
                         prev = &ag->cornerVerts[i * 3];
                     }
                     const float endPt[3] = {a->endPoint.x, a->endPoint.y, a->endPoint.z};
-                    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-                        len += Distance(prev, endPt);
+                    // The crowd knows the next few corners only: when the end is
+                    // not among them the length is worked out when asked for.
+                    const bool endKnown = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+                    if (!endKnown) len += Distance(prev, endPt);
                     a->remaining = len;
+                    a->remainingExact = endKnown;
                     // Brake so as to stop at the stopping distance (or right at the end).
                     const float speed = glm::length(vel);
                     const float braking = a->stoppingDistance > 0 ? speed * speed / (2 * std::max(0.01f, a->acceleration)) : 0;
-                    if (len <= std::max(a->stoppingDistance, 0.05f) + braking) {
+                    if (endKnown && len <= std::max(a->stoppingDistance, 0.05f) + braking) {
                         a->arrived = true;
                         crowd->resetMoveTarget(a->crowdIndex);
                     }
@@ -647,7 +745,14 @@ bool NavAgent::SetDestination(Vec3 target) {
     return w.impl->Plan(*this, target);
 }
 
-float NavAgent::RemainingDistance() const { return hasPath ? remaining : 0.0f; }
+float NavAgent::RemainingDistance() const {
+    if (!hasPath) return 0.0f;
+    if (!remainingExact && !arrived) {
+        remainingExact = true;
+        if (auto* w = ExistingNav()) remaining = w->impl->PathLength(*this, remaining);
+    }
+    return remaining;
+}
 
 void NavAgent::SetStopped(bool s) {
     if (s == stopped) return;

@@ -139,7 +139,8 @@ private:
     Vec3 destination{0};
     Vec3 endPoint{0};        // the point on the mesh it walks to
     Vec3 lastPosition{0};    // node position last written (to notice moves by hand)
-    float remaining = 0;
+    mutable float remaining = 0;
+    mutable bool remainingExact = true;  // false: only the next corners were counted
     bool arrived = false;    // within the stopping distance: braking or stopped
     bool joined = false;     // in the world's agent list
     uint64_t serial = 0;

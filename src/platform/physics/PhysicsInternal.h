@@ -62,6 +62,13 @@ Vec3 ClosestPointOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c);
 
 struct BodyRec;
 
+// A node's local transform, to notice cheaply that nothing moved.
+struct LocalTransform {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+};
+
 struct ColliderRec {
     Collider* c = nullptr;
     uint64_t serial = 0;
@@ -86,6 +93,12 @@ struct ColliderRec {
     Pose pose;               // world pose of the shape at the last sync (standalone)
     Vec3 scale{1};
     std::vector<const Node*> chain;  // its node and every parent, at the last attachment
+    std::vector<LocalTransform> chainLocals;  // their local transforms at the last sync
+    Vec3 center{0};                           // the collider's centre as placed
+    // Steps for which a standalone object stays awake after it was placed or
+    // moved; after that it sleeps, and pairs of two sleeping objects keep
+    // what Bullet last found for them (nothing moved, nothing changed).
+    int awakeSteps = 0;
 };
 
 struct BodyRec {

@@ -13,6 +13,13 @@
 #include <exception>
 #include <unordered_map>
 
+// Named by cmake/Physics.cmake so that every program linking the platform
+// takes this file (and Bullet, and navigation through it).
+extern "C" {
+extern const int coverline_physics_anchor;
+const int coverline_physics_anchor = 1;
+}
+
 namespace cl {
 
 using namespace physics_detail;
@@ -49,9 +56,13 @@ int Depth(const Node* n) {
     return d;
 }
 
-void FillChain(const Node* n, std::vector<const Node*>& out) {
+void FillChain(const Node* n, std::vector<const Node*>& out, std::vector<LocalTransform>& locals) {
     out.clear();
-    for (; n; n = n->Parent()) out.push_back(n);
+    locals.clear();
+    for (; n; n = n->Parent()) {
+        out.push_back(n);
+        locals.push_back({n->LocalPosition(), n->LocalRotation(), n->LocalScale()});
+    }
 }
 
 bool ChainChanged(const Node* n, const std::vector<const Node*>& chain) {
@@ -107,6 +118,8 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& o) : owner(o) {
         world.setGravity(ToBt(o.gravity));
         world.setForceUpdateAllAabbs(false);
+        // Discrete steps: bounds are not stretched to where bodies may go next.
+        world.getDispatchInfo().m_useContinuous = false;
     }
 
     ~Impl() {
@@ -227,16 +240,17 @@ struct PhysicsWorld::Impl {
             r.desc = desc;
             if (!MakeShape(r)) {
                 r.shape.reset();
-                FillChain(&n, r.chain);
+                FillChain(&n, r.chain, r.chainLocals);
                 return;  // nothing to collide with (an empty mesh)
             }
         }
         r.scale = scale;
+        r.center = c.center;
         r.trigger = c.isTrigger;
         r.friction = c.friction;
         r.bounciness = c.bounciness;
         r.owner = LiveBodyFor(&n);
-        FillChain(&n, r.chain);
+        FillChain(&n, r.chain, r.chainLocals);
         if (r.owner && c.Shape() == ColliderShape::Mesh && meshWarnings++ < 4)
             Log::Write("MeshCollider on \"" + n.Name() + "\" under a rigid body stays static geometry");
         const bool part = r.owner && !r.trigger && c.Shape() != ColliderShape::Mesh;
@@ -262,14 +276,29 @@ struct PhysicsWorld::Impl {
         o.setInterpolationWorldTransform(o.getWorldTransform());
         if (r.trigger) {
             o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            o.forceActivationState(DISABLE_DEACTIVATION);
             world.addCollisionObject(&o, kGroupTrigger, kMaskAll);
         } else {
             o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            o.forceActivationState(ISLAND_SLEEPING);
             world.addCollisionObject(&o, kGroupStatic, kMaskStatic);
         }
+        Wake(r);
         r.objectInWorld = true;
+    }
+
+    // A standalone object just placed or moved is tested against everything
+    // near it for the next two steps.
+    static void Wake(ColliderRec& r) {
+        r.awakeSteps = 2;
+        if (r.object) r.object->forceActivationState(ACTIVE_TAG);
+    }
+
+    // Before a step: objects that have not moved for a while go to sleep.
+    void SettleObjects() {
+        for (auto& r : colliders) {
+            if (!r->object || !r->objectInWorld) continue;
+            if (r->awakeSteps > 0) --r->awakeSteps;
+            else if (r->object->getActivationState() != ISLAND_SLEEPING) r->object->forceActivationState(ISLAND_SLEEPING);
+        }
     }
 
     Pose PartPoseInNode(const ColliderRec& r, const Pose& nodePose) const {
@@ -478,15 +507,33 @@ struct PhysicsWorld::Impl {
         if (r.dirty) return;
         Collider& c = *r.c;
         const Node& n = c.N();
-        if (ChainChanged(&n, r.chain) || c.isTrigger != r.trigger) {
+        // Did anything from the node up to the root move? (Local values only: cheap.)
+        bool moved = false;
+        size_t i = 0;
+        for (const Node* p = &n; p; p = p->Parent(), ++i) {
+            if (i >= r.chain.size() || r.chain[i] != p) {
+                r.dirty = structureDirty = true;
+                return;
+            }
+            LocalTransform& l = r.chainLocals[i];
+            if (p->LocalPosition() != l.position || p->LocalRotation() != l.rotation || p->LocalScale() != l.scale) {
+                moved = true;
+                l = {p->LocalPosition(), p->LocalRotation(), p->LocalScale()};
+            }
+        }
+        if (i != r.chain.size() || c.isTrigger != r.trigger) {
             r.dirty = structureDirty = true;
             return;
         }
-        const Vec3 scale = n.LossyScale();
+        const Vec3 scale = moved ? n.LossyScale() : r.scale;
         if (scale != r.scale || !(Describe(c, scale) == r.desc)) {
             r.dirty = structureDirty = true;
             return;
         }
+        // Nothing on the way to the root moved and the fields are as placed:
+        // the shape is where it was (in the world, and within its body).
+        if (!moved && c.center == r.center && c.friction == r.friction && c.bounciness == r.bounciness) return;
+        r.center = c.center;
         if (c.friction != r.friction || c.bounciness != r.bounciness) {
             r.friction = c.friction;
             r.bounciness = c.bounciness;
@@ -522,6 +569,7 @@ struct PhysicsWorld::Impl {
             r.object->setWorldTransform(ToBt(p.pos, p.rot));
             r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
             world.updateSingleAabb(r.object.get());
+            Wake(r);
         }
     }
 
@@ -872,6 +920,7 @@ struct PhysicsWorld::Impl {
     void Step(float dt) {
         if (!(dt > 0)) return;
         SyncTransforms();
+        SettleObjects();
         world.stepSimulation(dt, 0, dt);
         ++steps;
         aabbsStale = true;
