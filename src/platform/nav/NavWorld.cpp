@@ -363,8 +363,9 @@ struct NavWorld::Impl {
             *crowd->getEditableFilter(0) = filter;
         }
         if (!ok) {
+            // A scene with nothing walkable (a menu) simply has no mesh.
+            if (stats.polygons > 0) Log::Write("NavWorld: the navigation mesh could not be made");
             Free();
-            Log::Write("NavWorld: no navigation mesh could be built");
             return false;
         }
         stats.buildMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
