@@ -1,5 +1,7 @@
 #include "art/Gallery.h"
 
+#include "platform/Input.h"
+
 #include "art/Art.h"
 #include "art/Effects.h"
 #include "art/Models.h"
@@ -131,7 +133,8 @@ void Pictures(Node* root) {
         image(name, {x, y, w, ih});
         x += w + 4;
     }
-    Rect map{930, 560, 340, 128};
+    // Top right corner of whatever screen the gallery opens on.
+    Rect map{static_cast<float>(Screen::width) - 350, static_cast<float>(Screen::height) - 160, 340, 128};
     image("level_map", map, 2);
     const auto& places = LevelMapLayout();
     for (int i = 0; i < kLevelCount; ++i) {

@@ -19,8 +19,7 @@ Rect ParentRect(const Node& n) {
     const Node* p = n.Parent();
     if (p) {
         if (auto* rt = p->GetComponent<RectTransform>()) return rt->LocalRect();
-        if (p->GetComponent<Canvas>())
-            return {-Screen::width * 0.5f, -Screen::height * 0.5f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+        if (auto* c = p->GetComponent<Canvas>()) return c->RootRect();
     }
     return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
 }
@@ -90,11 +89,25 @@ void RectTransform::FollowAnchors() {
     placed = true;
 }
 
+float Canvas::ScaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    return std::min(Screen::width / referenceResolution.x, Screen::height / referenceResolution.y);
+}
+
+Rect Canvas::RootRect() const {
+    const float f = ScaleFactor();
+    const float w = Screen::width / f, h = Screen::height / f;
+    return {-w * 0.5f, -h * 0.5f, w, h};
+}
+
 void Canvas::Layout() {
+    const float f = ScaleFactor();
     N().SetLocalPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0});
-    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height) return;
+    N().SetLocalScale({f, f, 1});
+    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height && laidOutScale == f) return;
     laidOutWidth = Screen::width;
     laidOutHeight = Screen::height;
+    laidOutScale = f;
     FollowTree(N());
 }
 

@@ -47,6 +47,14 @@ private:
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // Zero: one canvas unit is one screen pixel. Otherwise the canvas is laid
+    // out in units of this reference screen, scaled so that it fits the real
+    // one (the smaller of the two ratios), which keeps a layout made for
+    // 1280 x 720 whole and readable on any screen.
+    Vec2 referenceResolution{0, 0};
+    float ScaleFactor() const;
+    // The canvas rectangle around its centre, in canvas units.
+    Rect RootRect() const;
     // Keeps the root rectangle on the screen; called by the engine each frame.
     void Layout();
     static void LayoutAll();
@@ -56,6 +64,7 @@ protected:
 
 private:
     int laidOutWidth = -1, laidOutHeight = -1;
+    float laidOutScale = 0;
 };
 
 class CanvasImage : public Component {

@@ -13,7 +13,9 @@ std::shared_ptr<Texture> Picture(const std::string& name, Color fallback) {
 Node* Root(const std::string& name, int sortingOrder) {
     Node* n = Node::Create(name);
     n->SetLayer(Layers::UI);
-    n->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    auto* canvas = n->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->referenceResolution = {1280, 720};  // laid out for 1280 x 720, scaled to the screen
     return n;
 }
 

@@ -1,11 +1,13 @@
 #include "shell/MenuScenes.h"
 
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/HubScene.h"
+#include "shell/MenuBackdrop.h"
 
 namespace cl {
 
@@ -15,13 +17,16 @@ using namespace CanvasKit;
 // Every screen carries the hub, so that any of them can be opened on its
 // own; once a hub is kept, the copy removes itself.
 Node* MenuScreen(const std::string& canvasName) {
-    Node* cam = Node::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    BuildMenuBackdrop();
     BuildHub();
     Node* root = Root(canvasName, 0);
-    Image(root, "background", {0, 0}, {static_cast<float>(cl::Screen::width), static_cast<float>(cl::Screen::height)},
-          "title_emblem", Color::Hex(0x243447));
+    // A dark column behind the menu so its text reads over the 3D stage.
+    Node* column = Image(root, "background", {0, 0}, {420, 0}, "", Color(0.08f, 0.12f, 0.18f, 0.72f));
+    auto* rt = column->GetComponent<RectTransform>();
+    rt->anchorMin = {0.5f, 0};
+    rt->anchorMax = {0.5f, 1};
+    rt->sizeDelta = {420, 0};
+    rt->SetAnchoredPosition({0, 0});
     return root;
 }
 
@@ -34,11 +39,11 @@ ButtonResponder* MenuButton(Node* parent, const std::string& name, Vec2 pos, int
 
 void BuildFirstScene() {
     Node* root = MenuScreen("MainMenu");
-    Text(root, "title", {0, 220}, {700, 80}, "COVERLINE", 56);
-    MenuButton(root, "newGameButton1", {0, 60}, 1, "btn_play", "NEW GAME");
-    Node* cont = MenuButton(root, "continueButton", {0, -40}, 121, "btn_blank", "CONTINUE")->GetNode();
-    Text(cont, "lvlNum", {110, 0}, {60, 60}, "00", 24);
-    MenuButton(root, "helpButton2", {0, -140}, 2, "btn_help", "HELP");
+    Image(root, "emblem", {0, 225}, {140, 140}, "title_emblem", Color::White());
+    Text(root, "title", {0, 115}, {700, 80}, "COVERLINE", 56);
+    MenuButton(root, "newGameButton1", {0, 10}, 1, "btn_blank", "NEW GAME");
+    MenuButton(root, "continueButton", {0, -90}, 121, "btn_blank", "CONTINUE");
+    MenuButton(root, "helpButton2", {0, -190}, 2, "btn_blank", "HELP");
 }
 
 void BuildAreaScene() {
@@ -50,7 +55,7 @@ void BuildHelpScene() {
     Node* root = MenuScreen("Help");
     Text(root, "title", {0, 200}, {700, 80}, "HELP", 48);
     Text(root, "helpText", {0, 40}, {900, 160}, "Hold FIRE to stand up and shoot. Let go to take cover.", 26);
-    MenuButton(root, "homeButton3", {0, -200}, 3, "btn_home", "HOME");
+    MenuButton(root, "homeButton3", {0, -200}, 3, "btn_blank", "HOME");
 }
 }  // namespace
 

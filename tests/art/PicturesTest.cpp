@@ -94,6 +94,7 @@ TEST(Pictures, LevelMapLayoutHoldsFortySeparatePlacesInOrder) {
         }
     }
     // The map shows a place mark under every level node.
+    RegisterArt();
     auto map = Textures::Get("level_map");
     ASSERT_TRUE(map);
     // The map marks every place: a light centre in a dark ring.

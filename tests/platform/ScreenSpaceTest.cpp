@@ -89,6 +89,27 @@ TEST_F(ScreenSpaceTest, CanvasRectsUseScreenPixelsAndFollowAnchorsOnResize) {
     EXPECT_EQ(stretch->Size(), Vec2(940, 30));
 }
 
+TEST_F(ScreenSpaceTest, ReferenceResolutionScalesTheWholeCanvasToFit) {
+    Node* canvasNode = Node::Create("Canvas");
+    auto* canvas = canvasNode->AddComponent<Canvas>();
+    canvas->referenceResolution = {480, 320};
+    Node* btn = Node::Create("btn", canvasNode);
+    auto* rt = btn->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {1, 1};  // top-right corner
+    rt->sizeDelta = {40, 20};
+    rt->SetAnchoredPosition({-30, -20});
+    Frame();
+    EXPECT_EQ(rt->ScreenRect(), (Rect{430, 290, 40, 20}));
+    // A wide screen twice as tall: everything doubles and stays in its corner.
+    Screen::width = 1600;
+    Screen::height = 640;
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2.0f);
+    EXPECT_EQ(canvas->RootRect(), (Rect{-400, -160, 800, 320}));
+    EXPECT_EQ(rt->ScreenRect(), (Rect{1500, 580, 80, 40}));
+    EXPECT_EQ(rt->AnchoredPosition(), Vec2(-30, -20));
+}
+
 TEST_F(ScreenSpaceTest, PointerCallsGoToTheTopmostElement) {
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();

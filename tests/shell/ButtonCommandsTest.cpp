@@ -155,6 +155,9 @@ TEST_F(Commands, PauseOnlyWhilePlaying) {
         EXPECT_FLOAT_EQ(Time::timeScale, 1);
     }
     EXPECT_FALSE(log->Contains("LaunchAdInterstitial "));
+    // Play on a screen without menu buttons under the HUD, as in a level.
+    engine->LoadScene("AreaScene");
+    Frame();
     Monitor::gameStatus = 1;
     Frame();
     Tap("pauseButton5");

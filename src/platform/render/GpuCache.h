@@ -1,0 +1,45 @@
+// GPU copies of the scene's textures and meshes. Uploads happen on first
+// use and again whenever the source's version changes; copies whose source
+// is gone are freed by Sweep.
+#pragma once
+
+#include "platform/Assets.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace cl::render {
+
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    uint32_t version = 0;
+    std::weak_ptr<Mesh> source;
+    Vec3 boundsMin{0}, boundsMax{0};
+};
+
+class GpuCache {
+public:
+    ~GpuCache();
+    // A texture bound to unit 0 is the caller's job; these return GL names.
+    unsigned TextureFor(const std::shared_ptr<Texture>& tex);
+    unsigned WhiteTexture();
+    const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // Frees copies whose source has been destroyed.
+    void Sweep();
+    void Release();
+    int Uploads() const { return uploads; }
+
+private:
+    struct GpuTexture {
+        unsigned name = 0;
+        uint32_t version = 0;
+        std::weak_ptr<Texture> source;
+    };
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    unsigned white = 0;
+    int uploads = 0;
+};
+
+}  // namespace cl::render

@@ -1,0 +1,339 @@
+// A real window under X (scripts/test starts Xvfb when there is no display):
+// a small scene drawn to PNG and checked by pixel statistics in known places.
+#include "platform/Canvas.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Overlay.h"
+#include "platform/Render.h"
+#include "platform/window/Png.h"
+#include "platform/window/WindowFrontend.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace cl::test {
+namespace {
+
+std::shared_ptr<Mesh> MakeBox(Vec3 size) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "box";
+    Vec3 h = size * 0.5f;
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : normals) {
+        Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        Vec3 b = glm::cross(n, a);
+        uint32_t base = static_cast<uint32_t>(m->vertices.size());
+        for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+            Vertex v;
+            v.position = (n + a * c.x + b * c.y) * h;
+            v.normal = n;
+            v.uv = (c + 1.0f) * 0.5f;
+            m->vertices.push_back(v);
+        }
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+std::shared_ptr<Texture> Solid(Color c) {
+    return std::make_shared<Texture>("solid", 4, 4, [c](Texture& t) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) t.SetPixel(x, y, c);
+    });
+}
+
+struct Rgb { float r, g, b; };
+
+Rgb Average(const Image& img, Rect r) {
+    double s[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            for (int k = 0; k < 3; ++k) s[k] += p[k];
+            ++n;
+        }
+    if (n == 0) return {0, 0, 0};
+    return {float(s[0] / n), float(s[1] / n), float(s[2] / n)};
+}
+
+Rect Around(Vec3 screen, float half = 4) { return {screen.x - half, screen.y - half, 2 * half, 2 * half}; }
+
+class WindowRenderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card on test machines
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no display can be opened: " << SDL_GetError();
+        videoUp = true;
+        EngineFixture::SetUp();
+        dir = MakeTempDir();
+    }
+    void TearDown() override {
+        front.Close();
+        EngineFixture::TearDown();
+        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!dir.empty()) RemoveTree(dir);
+    }
+
+    void BuildScene() {
+        Node* cam = Node::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = Color::Hex(0x202020);
+        cam->SetPosition({0, 3, -8});
+        cam->LookAt({0, 0.5f, 0});
+
+        Node* sun = Node::Create("Sun");
+        sun->AddComponent<Light>()->intensity = 1.0f;
+        sun->SetEulerAngles({60, 90, 0});  // from the left, steeply down: shadows fall toward +x
+
+        auto box = MakeBox({1, 1, 1});
+        auto add = [&](const char* name, Vec3 pos, Vec3 scale, Color c, Shading s) {
+            Node* n = Node::Create(name);
+            n->SetPosition(pos);
+            n->SetLocalScale(scale);
+            auto* mr = n->AddComponent<MeshRenderer>();
+            mr->mesh = box;
+            mr->material.color = c;
+            mr->material.shading = s;
+            return n;
+        };
+        add("Ground", {0, -0.05f, 0}, {20, 0.1f, 20}, Color(0.4f, 0.4f, 0.4f), Shading::Lit);
+        add("Red", {-1.5f, 0.5f, 0}, {1, 1, 1}, Color(0.9f, 0.1f, 0.1f), Shading::Lit);
+        add("Blue", {1.5f, 0.5f, 0}, {1, 1, 1}, Color(0.1f, 0.2f, 0.9f), Shading::Flat);
+        add("Hidden", {0, 2.2f, 0}, {0.8f, 0.8f, 0.8f}, Color(0, 1, 0), Shading::Unlit)->SetHidden(true);
+
+        Node* laser = Node::Create("Laser");
+        auto* lr = laser->AddComponent<LineRenderer>();
+        lr->points = {{-0.6f, 1.8f, -1}, {0.6f, 1.8f, -1}};
+        lr->startWidth = lr->endWidth = 0.15f;
+        lr->material.color = Color(1, 1, 0);
+        lr->material.texture = Solid(Color::White());
+        lr->material.textureScale = {4, 1};
+        lr->material.shading = Shading::Unlit;
+
+        // Overlay: z orders the images whatever their creation order.
+        auto overlay = [&](const char* name, float z, Rect inset, Color c) {
+            Node* n = Node::Create(name);
+            n->SetPosition({0, 1, z});
+            auto* img = n->AddComponent<OverlayImage>();
+            img->texture = Solid(c);
+            img->pixelInset = inset;
+            return img;
+        };
+        overlay("Front", 1, {250, -120, 100, 100}, Color(0, 0, 0));
+        overlay("Back", 0, {200, -120, 100, 100}, Color(1, 1, 0));
+        overlay("Green", 0, {20, -120, 100, 100}, Color(0, 1, 0));
+        overlay("Magenta", 0, {1100, -120, 100, 100}, Color(1, 0, 1));
+
+        // Overlay text in Arabic, over the dark background.
+        Node* greeting = Node::Create("Greeting");
+        greeting->SetPosition({0.05f, 0.7f, 0});
+        overlayText = greeting->AddComponent<OverlayText>();
+        overlayText->text = "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645";
+        overlayText->fontSize = 40;
+        overlayText->color = Color(1, 1, 1);
+
+        Node* canvasNode = Node::Create("Canvas");
+        canvasNode->AddComponent<Canvas>();
+        Node* panel = Node::Create("Panel", canvasNode);
+        auto* prt = panel->AddComponent<RectTransform>();
+        prt->anchorMin = prt->anchorMax = {1, 1};
+        prt->pivot = {1, 1};
+        prt->sizeDelta = {100, 100};
+        prt->SetAnchoredPosition({-30, -20});  // x 1150..1250, y 600..700: over the magenta overlay
+        panel->AddComponent<CanvasImage>()->color = Color(0, 1, 1);
+        Node* label = Node::Create("Label", canvasNode);
+        auto* lrt = label->AddComponent<RectTransform>();
+        lrt->anchorMin = lrt->anchorMax = {0.5f, 0};
+        lrt->pivot = {0.5f, 0};
+        lrt->sizeDelta = {600, 80};
+        lrt->SetAnchoredPosition({0, 20});  // x 340..940, y 20..100
+        auto* text = label->AddComponent<CanvasText>();
+        text->text = "COVERLINE 123";
+        text->fontSize = 56;
+        text->color = Color::White();
+    }
+
+    bool Open(bool gles = false) {
+        WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.gles = gles;
+        o.vsync = false;
+        if (!front.Open(o, false)) return false;
+        front.Attach(*engine);
+        return true;
+    }
+
+    void CheckScene(const Image& img) {
+        ASSERT_EQ(img.width, 1280);
+        ASSERT_EQ(img.height, 720);
+
+        // Not blank: a wide spread of brightness.
+        double sum = 0, sq = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4) {
+            double l = (img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2]) / 3.0;
+            sum += l;
+            sq += l * l;
+        }
+        double n = img.rgba.size() / 4.0, mean = sum / n;
+        EXPECT_GT(std::sqrt(sq / n - mean * mean), 20.0);
+
+        // 3D: both cubes in their colours where the camera puts them.
+        Rgb red = Average(img, Around(camera->WorldToScreenPoint({-1.5f, 0.5f, -0.5f})));
+        EXPECT_GT(red.r, 2 * red.b + 30) << red.r << " " << red.g << " " << red.b;
+        Rgb blue = Average(img, Around(camera->WorldToScreenPoint({1.5f, 0.5f, -0.5f})));
+        EXPECT_GT(blue.b, 2 * blue.r + 30) << blue.r << " " << blue.g << " " << blue.b;
+        // The hidden cube draws nothing.
+        Rgb hidden = Average(img, Around(camera->WorldToScreenPoint({0, 2.2f, 0})));
+        EXPECT_LT(hidden.g, 100);
+        // The laser is a yellow band.
+        Rgb beam = Average(img, Around(camera->WorldToScreenPoint({0, 1.8f, -1}), 2));
+        EXPECT_GT(beam.r, 200);
+        EXPECT_GT(beam.g, 200);
+        EXPECT_LT(beam.b, 80);
+        // Depth reads: the ground right of the red cube lies in its shadow,
+        // the same ground in front of it does not.
+        Rgb shade = Average(img, Around(camera->WorldToScreenPoint({-0.75f, 0, 0})));
+        Rgb lit = Average(img, Around(camera->WorldToScreenPoint({-0.75f, 0, -2.5f})));
+        EXPECT_LT(shade.g + 25, lit.g) << "shadow " << shade.g << " lit " << lit.g;
+
+        // Overlay over the scene, ordered by z.
+        Rgb green = Average(img, {40, 620, 60, 60});
+        EXPECT_GT(green.g, 240);
+        EXPECT_LT(green.r, 15);
+        Rgb onTop = Average(img, {260, 620, 30, 60});   // black (z 1) over yellow (z 0)
+        EXPECT_LT(onTop.r + onTop.g, 20);
+        Rgb under = Average(img, {205, 620, 40, 60});
+        EXPECT_GT(under.r, 240);
+        EXPECT_GT(under.g, 240);
+        // The canvas draws over the overlay layer.
+        Rgb canvas = Average(img, {1160, 620, 30, 60});
+        EXPECT_LT(canvas.r, 15);
+        EXPECT_GT(canvas.g, 240);
+        EXPECT_GT(canvas.b, 240);
+        Rgb magenta = Average(img, {1105, 620, 40, 60});
+        EXPECT_GT(magenta.r, 240);
+        EXPECT_LT(magenta.g, 15);
+
+        // Canvas text: white strokes on the darker scene, neither empty nor a block.
+        int white = 0, total = 0;
+        for (int y = 20; y < 100; ++y)
+            for (int x = 340; x < 940; ++x, ++total) {
+                const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+                white += p[0] > 230 && p[1] > 230 && p[2] > 230;
+            }
+        EXPECT_GT(white, 1500);
+        EXPECT_LT(white, total / 2);
+
+        // Overlay text: measured exactly once a window is open, and drawn in its rectangle.
+        Rect tr = overlayText->ScreenRect();
+        EXPECT_GT(tr.width, 150);
+        EXPECT_LT(tr.width, 400);
+        Rgb textArea = Average(img, tr);
+        Rgb beside = Average(img, {tr.xMax() + 20, tr.y, 100, tr.height});
+        EXPECT_GT(textArea.r, beside.r + 15);
+    }
+
+    WindowFrontend front;
+    Camera* camera = nullptr;
+    OverlayText* overlayText = nullptr;
+    std::string dir;
+    bool videoUp = false;
+};
+
+TEST_F(WindowRenderTest, SceneOverlayAndCanvasReachThePng) {
+    ASSERT_TRUE(Open()) << "the display opened but no GL 3.3 core window could be made";
+    BuildScene();
+    Frame(3);
+    EXPECT_EQ(Screen::width, 1280);
+    const auto& stats = front.GetRenderer().Stats();
+    EXPECT_EQ(stats.meshes, 3);  // the hidden cube is skipped
+    EXPECT_EQ(stats.lines, 1);
+    EXPECT_GT(stats.shadowCasters, 0);
+
+    // The screenshot on disk is what the frame looks like.
+    const std::string png = dir + "/shot.png";
+    ASSERT_TRUE(front.SaveScreenshot(png));
+    Image shot, direct;
+    std::string err;
+    ASSERT_TRUE(ReadPng(png, shot, err)) << err;
+    ASSERT_TRUE(front.ReadPixels(direct));
+    EXPECT_EQ(shot.rgba, direct.rgba);
+    CheckScene(shot);
+
+    // A screenshot into a folder that does not exist fails with a log line.
+    LogCapture log;
+    EXPECT_FALSE(front.SaveScreenshot(dir + "/none/shot.png"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(WindowRenderTest, TexturesAndMeshesFollowTheirVersions) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    Frame();
+    // Recolour the green overlay's texture in place; the next frame shows it.
+    OverlayImage* green = Engine::Current().Find("Green")->GetComponent<OverlayImage>();
+    auto& px = green->texture->MutablePixels();
+    for (size_t i = 0; i < px.size(); i += 4) { px[i] = 0; px[i + 1] = 0; px[i + 2] = 255; }
+    // Flatten the red cube by editing its mesh: its top face drops to y = 0.25 (world).
+    Node* red = Engine::Current().Find("Red");
+    auto mesh = std::make_shared<Mesh>(*red->GetComponent<MeshRenderer>()->mesh);
+    red->GetComponent<MeshRenderer>()->mesh = mesh;
+    Frame();
+    for (auto& v : mesh->vertices) v.position.y = std::min(v.position.y, -0.25f);
+    ++mesh->version;
+    Frame();
+    Image img;
+    ASSERT_TRUE(front.ReadPixels(img));
+    Rgb now = Average(img, {40, 620, 60, 60});
+    EXPECT_GT(now.b, 240);
+    EXPECT_LT(now.g, 15);
+    Rgb oldTop = Average(img, Around(camera->WorldToScreenPoint({-1.5f, 0.75f, -0.5f})));
+    EXPECT_LT(oldTop.r, 2 * oldTop.b + 30) << "the red cube kept its old mesh";
+}
+
+TEST_F(WindowRenderTest, ShadersCompileForGles) {
+    // A phone's GLES 3.0 context, where the driver offers one.
+    if (!Open(true)) GTEST_SKIP() << "this driver makes no OpenGL ES 3.0 context";
+    BuildScene();
+    Frame(2);
+    Image img;
+    ASSERT_TRUE(front.ReadPixels(img));
+    CheckScene(img);
+}
+
+// The game binary in a window: the runner's screenshot and frame statistics.
+TEST_F(WindowRenderTest, RunnerWritesScreenshotAndFrameStats) {
+    const std::string png = dir + "/run.png", stats = dir + "/stats.txt";
+    const std::string cmd = std::string(COVERLINE_BINARY) + " --frames 5 --data-dir " + dir + " --screenshot " + png +
+                            " --frame-stats " + stats + " > " + dir + "/out.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Image img;
+    std::string err;
+    ASSERT_TRUE(ReadPng(png, img, err)) << err;
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    std::ifstream in(stats);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        double work = -1, whole = -1;
+        ASSERT_TRUE(ls >> work >> whole) << line;
+        EXPECT_GE(work, 0);
+        EXPECT_GE(whole, work);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 5);
+}
+
+}  // namespace
+}  // namespace cl::test
