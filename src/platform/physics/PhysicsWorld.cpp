@@ -65,13 +65,6 @@ void FillChain(const Node* n, std::vector<const Node*>& out, std::vector<LocalTr
     }
 }
 
-bool ChainChanged(const Node* n, const std::vector<const Node*>& chain) {
-    size_t i = 0;
-    for (; n; n = n->Parent(), ++i)
-        if (i >= chain.size() || chain[i] != n) return true;
-    return i != chain.size();
-}
-
 // A frame whose `k`th column is `primary`, with `secondary` folded in.
 Quat FrameFromAxes(Vec3 x, Vec3 y) {
     x = glm::length(x) > 1e-6f ? glm::normalize(x) : Vec3(1, 0, 0);
