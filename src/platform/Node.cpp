@@ -73,12 +73,13 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (worldPositionStays) { wp = Position(); wr = Rotation(); ws = LossyScale(); }
     if (parent) std::erase(parent->children, this);
     parent = newParent;
+    ++transformEpoch;
     if (parent) parent->children.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
-        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     RefreshActive(parent ? parent->activeInHierarchy : true);
 }
@@ -144,12 +145,12 @@ Vec3 Node::Position() const {
     return parent->TransformPoint(localPosition);
 }
 
-void Node::SetPosition(Vec3 p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+void Node::SetPosition(Vec3 p) { SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p); }
 
 Quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
 
 void Node::SetRotation(Quat q) {
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
 Vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
@@ -175,7 +176,7 @@ void Node::Translate(Vec3 delta, bool worldSpace) {
 void Node::Rotate(Vec3 euler, bool worldSpace) {
     const Quat q = math::FromEuler(euler);
     if (worldSpace) SetRotation(q * Rotation());
-    else localRotation = glm::normalize(localRotation * q);
+    else SetLocalRotation(localRotation * q);
 }
 
 void Node::LookAt(Vec3 worldPoint, Vec3 up) {

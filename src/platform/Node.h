@@ -75,13 +75,16 @@ public:
 
     // ---- transform (local)
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; ++transformEpoch; }
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(Quat q) { localRotation = glm::normalize(q); ++transformEpoch; }
     Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = math::FromEuler(e); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation = math::FromEuler(e); ++transformEpoch; }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) { localScale = s; ++transformEpoch; }
+    // Counts every transform or parent change of any node, so that systems
+    // holding copies of world poses (physics queries) know when to refresh.
+    static uint64_t TransformEpoch() { return transformEpoch; }
 
     // ---- transform (world)
     Vec3 Position() const;
@@ -155,6 +158,7 @@ private:
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components;
+    static inline uint64_t transformEpoch = 0;
 
     friend class Engine;
 };

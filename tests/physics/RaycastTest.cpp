@@ -285,3 +285,17 @@ TEST(Physics, OverlapSphereFindsTouchingColliders) {
     EXPECT_EQ(found[1]->N().Name(), "ball");
     EXPECT_TRUE(Physics::OverlapSphere(Vec3(0), 1.9f).empty());
 }
+
+TEST(Raycast, SeesANodeMovedEarlierInTheSameFrame) {
+    Engine e;
+    Node* box = MakeBox("box", {0, 0, 5}, {2, 2, 2});
+    RaycastHit h;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), h));
+    EXPECT_NEAR(h.distance, 4.0f, 1e-4f);
+    // Moved between two queries of one frame: the second query sees the new place.
+    box->SetPosition({0, 0, 9});
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), h));
+    EXPECT_NEAR(h.distance, 8.0f, 1e-4f);
+    box->SetPosition({20, 0, 0});
+    EXPECT_FALSE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), h, 50.0f));
+}

@@ -7,7 +7,7 @@
 // it takes it out at once. Its layer and tag are its node's. A collider with
 // a rigid body on its node or on a parent moves with that body; without one
 // it is static and follows its node at every physics step. Fields are read
-// at every physics step (and before the first query of a frame), so they may
+// at every physics step (and before a query, when any node has moved), so they may
 // be changed at any time.
 #pragma once
 

@@ -10,9 +10,9 @@
 //   3. dynamic bodies write their pose back to their nodes, parents first
 //   4. trigger calls: exits, then enters, then stays, each list ordered by the
 //      colliders' creation serials (see docs/architecture.md)
-// Queries between steps see the world as of the last sync; the first query of
-// a frame (and any query after a collider joined or left) syncs transforms
-// first, and Physics::SyncTransforms() does it on demand.
+// Queries see the world as the nodes stand: a query after any node moved (or
+// after a collider joined or left) syncs transforms first;
+// Physics::SyncTransforms() does it on demand.
 #pragma once
 
 #include "platform/Engine.h"

@@ -95,7 +95,7 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     bool orderDirty = false;
     bool aabbsStale = false;  // dynamic bodies moved in the last step
-    long lastQuerySyncFrame = -1;
+    uint64_t lastQueryEpoch = UINT64_MAX;  // node transform epoch at the last query sync
     uint64_t nextBodySerial = 1;
     long steps = 0;
     int meshWarnings = 0;
@@ -747,11 +747,10 @@ struct PhysicsWorld::Impl {
             aabbsStale = false;
             world.updateAabbs();
         }
-        if (lastQuerySyncFrame != Time::frameCount) {
-            lastQuerySyncFrame = Time::frameCount;
+        // Any node moved since the last sync (or a collider joined or left): refresh.
+        if (lastQueryEpoch != Node::TransformEpoch() || structureDirty) {
             SyncTransforms();
-        } else if (structureDirty) {
-            SyncTransforms();
+            lastQueryEpoch = Node::TransformEpoch();
         }
     }
 
@@ -942,12 +941,12 @@ void PhysicsWorld::FixedStep(float dt) { impl->Step(dt); }
 
 void PhysicsWorld::OnSceneLoaded() {
     impl->SyncTransforms();
-    impl->lastQuerySyncFrame = -1;
+    impl->lastQueryEpoch = UINT64_MAX;
 }
 
 void PhysicsWorld::SyncTransforms() {
     impl->SyncTransforms();
-    impl->lastQuerySyncFrame = Time::frameCount;
+    impl->lastQueryEpoch = Node::TransformEpoch();
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
