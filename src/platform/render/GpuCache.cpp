@@ -8,6 +8,18 @@ namespace cl::render {
 
 using namespace cl::gl;
 
+void SetVertexLayout() {
+    const GLsizei stride = sizeof(Vertex);
+    EnableVertexAttribArray(0);
+    VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    EnableVertexAttribArray(1);
+    VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    EnableVertexAttribArray(2);
+    VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    EnableVertexAttribArray(3);
+    VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
 GpuCache::~GpuCache() = default;  // GL names die with the context; Release frees them earlier
 
 void GpuCache::Release() {
@@ -73,15 +85,7 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         BindVertexArray(g.vao);
         BindBuffer(GL_ARRAY_BUFFER, g.vbo);
         BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        const GLsizei stride = sizeof(Vertex);
-        EnableVertexAttribArray(0);
-        VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-        EnableVertexAttribArray(1);
-        VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        EnableVertexAttribArray(2);
-        VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        EnableVertexAttribArray(3);
-        VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        SetVertexLayout();
     } else {
         BindVertexArray(g.vao);
         BindBuffer(GL_ARRAY_BUFFER, g.vbo);

@@ -10,6 +10,10 @@
 
 namespace cl::render {
 
+// Points attributes 0-3 (position, normal, uv, colour) of the bound vertex
+// array at the bound buffer, laid out as `Vertex`.
+void SetVertexLayout();
+
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;

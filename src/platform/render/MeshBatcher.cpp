@@ -1,5 +1,6 @@
 #include "platform/render/MeshBatcher.h"
 
+#include "platform/render/GpuCache.h"
 #include "platform/render/Gl.h"
 
 #include <cstddef>
@@ -61,15 +62,7 @@ void MeshBatcher::Upload() {
             BindVertexArray(g.vao);
             BindBuffer(GL_ARRAY_BUFFER, g.vbo);
             BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            const GLsizei stride = sizeof(Vertex);
-            EnableVertexAttribArray(0);
-            VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-            EnableVertexAttribArray(1);
-            VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-            EnableVertexAttribArray(2);
-            VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-            EnableVertexAttribArray(3);
-            VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+            SetVertexLayout();
         } else {
             BindVertexArray(g.vao);
             BindBuffer(GL_ARRAY_BUFFER, g.vbo);

@@ -41,15 +41,7 @@ bool Renderer::Init(bool useGles) {
     GenBuffers(1, &lineVbo);
     BindVertexArray(lineVao);
     BindBuffer(GL_ARRAY_BUFFER, lineVbo);
-    const GLsizei stride = sizeof(Vertex);
-    EnableVertexAttribArray(0);
-    VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    EnableVertexAttribArray(1);
-    VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    EnableVertexAttribArray(2);
-    VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    EnableVertexAttribArray(3);
-    VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    SetVertexLayout();
     BindVertexArray(0);
     sprites.Init();
     ready = true;
