@@ -62,6 +62,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    // Another engine may have become current since; it stays current after this one goes.
+    Engine* other = current == this ? nullptr : current;
     current = this;
     for (auto& n : std::vector<Node*>(Nodes()))
         if (n->IsAlive() && !n->Parent()) DestroyNow(n);
@@ -72,7 +74,7 @@ Engine::~Engine() {
     graveyard.clear();
     nodes.clear();
     modules.clear();
-    current = nullptr;
+    current = other;
 }
 
 Engine& Engine::Current() {

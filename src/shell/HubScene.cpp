@@ -1,5 +1,8 @@
 #include "shell/HubScene.h"
 
+#include "platform/Canvas.h"
+#include "ui/LanguageText.h"
+
 #include "platform/Input.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
@@ -35,12 +38,23 @@ Node* AlertPanel(Node* parent, const std::string& name) {
     Updater(panel, name + "Text", {0, 30}, {520, 90}, 102, 24);
     return panel;
 }
+
+// Makes a full-screen picture follow the screen's edges through resizes.
+void FillScreen(Node* n) {
+    auto* rt = n->GetComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    rt->SetAnchoredPosition({0, 0});
+}
 }  // namespace
 
 Node* BuildHub() {
-    const float w = static_cast<float>(Screen::width);
-    const float h = static_cast<float>(Screen::height);
     Node* root = Root("Monitor", 100);
+    // Laid out in the canvas's own units, which are screen pixels scaled to the reference screen.
+    const Rect units = root->GetComponent<Canvas>()->RootRect();
+    const float w = units.width;
+    const float h = units.height;
 
     // Drawn back to front: HUD groups, dimming, panels, markers, loading, door.
     Node* gameplayInterface = Stretch(root, "gameplayInterface");
@@ -81,6 +95,7 @@ Node* BuildHub() {
     Responder(gameLooseMenu, "looseHomeButton3", {130, -120}, 3, "btn_home", "HOME");
 
     Node* blackBg = Image(root, "blackBg", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.6f));
+    FillScreen(blackBg);
 
     Node* message = AlertPanel(root, "responseAlert222");
     Node* dismiss = Image(message, "dismissButton101", {0, -100}, {200, 72}, "btn_yes", Color::Hex(0x2f6fb5));
@@ -96,7 +111,12 @@ Node* BuildHub() {
     Node* botIndicator = Image(root, "botIndicator", {0, -h * 0.25f}, {96, 96}, "bot_indicator", kNo);
 
     Node* loadingBg = Image(root, "loadingBg", {0, 0}, {w, h}, "loading_en", Color::Hex(0x0b0f16));
-    Text(loadingBg, "loadingCaption", {0, -h * 0.3f}, {400, 50}, "Loading...", 30);
+    FillScreen(loadingBg);
+    // The pictures leave their title panel and caption to the text renderer, in either language.
+    Text(loadingBg, "loadingTitle", {-w * 0.184f, h * 0.1f}, {640, 120}, "COVERLINE", 72);
+    auto* caption = Text(loadingBg, "loadingCaption", {0, -h * 0.3f}, {400, 50}, "Loading...", 30)->AddComponent<LanguageText>();
+    caption->english = "Loading...";
+    caption->arabic = "جارٍ التحميل...";
 
     // Door halves meet at the screen centre: each pivots on its inner edge.
     Node* leftFrame = Image(root, "leftFrame", {0, 0}, {w * 0.5f, h}, "door_top", Color::Hex(0x39424e));
