@@ -33,12 +33,12 @@ void FadeAndDie::Update() {
 }
 
 void SparkBurst::Start() {
-    Vec3 n = glm::normalize(N().Forward());
-    Vec3 side = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 1, 0))) : Vec3(1, 0, 0);
-    Vec3 up = glm::cross(side, n);
+    Vec3 n = math::Normalize(N().Forward());
+    Vec3 side = std::abs(n.y) < 0.9f ? math::Normalize(math::Cross(n, Vec3(0, 1, 0))) : Vec3(1, 0, 0);
+    Vec3 up = math::Cross(side, n);
     for (int i = 0; i < N().ChildCount(); ++i) {
         float a = Hash01(i, 11) * 6.2831853f, spread = 0.3f + 0.7f * Hash01(i, 12);
-        Vec3 dir = glm::normalize(n + (side * std::cos(a) + up * std::sin(a)) * spread);
+        Vec3 dir = math::Normalize(n + (side * std::cos(a) + up * std::sin(a)) * spread);
         velocity.push_back(N().InverseTransformPoint(N().Position() + dir) * speed * (0.6f + 0.8f * Hash01(i, 13)));
         origin.push_back(N().Child(i)->LocalPosition());
     }
@@ -60,7 +60,7 @@ void SparkBurst::Update() {
         s->SetLocalPosition(p);
         float scale = 0.06f * (1.0f - k);
         s->SetLocalScale({scale, scale * 2.5f, scale});
-        if (glm::length(velocity[i]) > 0) s->SetLocalRotation(math::LookRotation(velocity[i]) * math::FromEuler({90, 0, 0}));
+        if (math::Length(velocity[i]) > 0) s->SetLocalRotation(math::LookRotation(velocity[i]) * math::FromEuler({90, 0, 0}));
     }
 }
 
@@ -106,7 +106,7 @@ void ExplosionEffect::Update() {
 namespace {
 
 Quat FacingOut(Vec3 normal) {
-    Vec3 n = glm::length(normal) > 1e-6f ? glm::normalize(normal) : Vec3(0, 1, 0);
+    Vec3 n = math::Length(normal) > 1e-6f ? math::Normalize(normal) : Vec3(0, 1, 0);
     // The kit quad faces -z: point its -z along the normal.
     Vec3 up = std::abs(n.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     return math::LookRotation(-n, up);
@@ -147,7 +147,7 @@ Node* BuildSparks(Vec3 at, Vec3 normal, int count, bool loop, Node* parent) {
     EnsureArt();
     Node* n = Node::Create("Sparks", parent);
     n->SetPosition(at);
-    n->SetRotation(math::LookRotation(glm::length(normal) > 1e-6f ? normal : Vec3(0, 1, 0)));
+    n->SetRotation(math::LookRotation(math::Length(normal) > 1e-6f ? normal : Vec3(0, 1, 0)));
     Material m = MatTextured("spark", pal::accentLit, Shading::Unlit);
     m.transparent = true;
     m.emission = pal::accentLit;
@@ -159,14 +159,14 @@ Node* BuildSparks(Vec3 at, Vec3 normal, int count, bool loop, Node* parent) {
 
 Node* BuildBulletHole(Vec3 at, Vec3 normal, Node* parent) {
     Node* n = AddPart(parent, "BulletHole", "kit_quad", {0, 0, 0}, Vec3(0.14f), Decal("bullet_hole"));
-    n->SetPosition(at + glm::normalize(glm::length(normal) > 1e-6f ? normal : Vec3(0, 1, 0)) * 0.01f);
+    n->SetPosition(at + math::Normalize(math::Length(normal) > 1e-6f ? normal : Vec3(0, 1, 0)) * 0.01f);
     n->SetRotation(FacingOut(normal));
     return n;
 }
 
 Node* BuildBloodSplat(Vec3 at, Vec3 normal, float size, Node* parent) {
     Node* n = AddPart(parent, "BloodSplat", "kit_quad", {0, 0, 0}, Vec3(size), Decal("blood_splat"));
-    n->SetPosition(at + glm::normalize(glm::length(normal) > 1e-6f ? normal : Vec3(0, 1, 0)) * 0.012f);
+    n->SetPosition(at + math::Normalize(math::Length(normal) > 1e-6f ? normal : Vec3(0, 1, 0)) * 0.012f);
     n->SetRotation(FacingOut(normal));
     return n;
 }

@@ -15,13 +15,13 @@ namespace {
 constexpr float kTau = 6.28318530718f;
 
 Vec3 SafeNormalize(Vec3 v) {
-    float len = glm::length(v);
+    float len = math::Length(v);
     return len > 1e-12f ? v / len : Vec3(0, 1, 0);
 }
 
 // Planar texture coordinates from the two axes the face is least aligned with.
 Vec2 PlanarUv(Vec3 p, Vec3 n) {
-    Vec3 a = glm::abs(n);
+    Vec3 a = math::Abs(n);
     if (a.x >= a.y && a.x >= a.z) return {p.z + 0.5f, p.y + 0.5f};
     if (a.y >= a.z) return {p.x + 0.5f, p.z + 0.5f};
     return {p.x + 0.5f, p.y + 0.5f};
@@ -33,8 +33,8 @@ void AddPolygon(MeshBuilder& b, const std::vector<Vec3>& pts, Vec3 inside, Color
     Vec3 centre(0);
     for (auto& p : pts) centre += p;
     centre /= static_cast<float>(pts.size());
-    Vec3 n = SafeNormalize(glm::cross(pts[1] - pts[0], pts[2] - pts[0]));
-    bool reverse = glm::dot(n, centre - inside) < 0;
+    Vec3 n = SafeNormalize(math::Cross(pts[1] - pts[0], pts[2] - pts[0]));
+    bool reverse = math::Dot(n, centre - inside) < 0;
     if (reverse) n = -n;
     std::vector<uint32_t> idx;
     for (auto& p : pts) idx.push_back(b.AddVertex(p, n, PlanarUv(p, n), c));
@@ -49,9 +49,9 @@ void AddPolygon(MeshBuilder& b, const std::vector<Vec3>& pts, Vec3 inside, Color
 // Adds a triangle of already placed vertices, wound to agree with their normals.
 void AddOriented(MeshBuilder& b, uint32_t i0, uint32_t i1, uint32_t i2) {
     auto& v = b.mesh.vertices;
-    Vec3 geo = glm::cross(v[i1].position - v[i0].position, v[i2].position - v[i0].position);
+    Vec3 geo = math::Cross(v[i1].position - v[i0].position, v[i2].position - v[i0].position);
     Vec3 hint = v[i0].normal + v[i1].normal + v[i2].normal;
-    if (glm::dot(geo, hint) < 0)
+    if (math::Dot(geo, hint) < 0)
         b.AddTriangle(i0, i2, i1);
     else
         b.AddTriangle(i0, i1, i2);
@@ -61,7 +61,7 @@ void RecomputeSmoothNormals(Mesh& m) {
     for (auto& v : m.vertices) v.normal = Vec3(0);
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         auto &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
-        Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        Vec3 n = math::Cross(b.position - a.position, c.position - a.position);
         a.normal += n;
         b.normal += n;
         c.normal += n;
@@ -81,7 +81,7 @@ void MeshBuilder::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void MeshBuilder::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col) {
-    Vec3 n = SafeNormalize(glm::cross(b - a, c - a));
+    Vec3 n = SafeNormalize(math::Cross(b - a, c - a));
     uint32_t ia = AddVertex(a, n, {0, 0}, col), ib = AddVertex(b, n, {0, 1}, col);
     uint32_t ic = AddVertex(c, n, {1, 1}, col), id = AddVertex(d, n, {1, 0}, col);
     AddTriangle(ia, ib, ic);
@@ -117,7 +117,7 @@ std::shared_ptr<Mesh> MeshBuilder::Finish(std::string name) {
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         Vertex a = mesh.vertices[mesh.indices[t]], b = mesh.vertices[mesh.indices[t + 1]],
                c = mesh.vertices[mesh.indices[t + 2]];
-        Vec3 n = SafeNormalize(glm::cross(b.position - a.position, c.position - a.position));
+        Vec3 n = SafeNormalize(math::Cross(b.position - a.position, c.position - a.position));
         for (Vertex* v : {&a, &b, &c}) {
             v->normal = n;
             out->indices.push_back(static_cast<uint32_t>(out->vertices.size()));
@@ -289,7 +289,7 @@ std::shared_ptr<Mesh> Icosphere(float radius, int subdivisions, bool flat, Color
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<Vec3> pts = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-    for (auto& p : pts) p = glm::normalize(p);
+    for (auto& p : pts) p = math::Normalize(p);
     std::vector<std::array<uint32_t, 3>> faces = {
         {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
@@ -299,7 +299,7 @@ std::shared_ptr<Mesh> Icosphere(float radius, int subdivisions, bool flat, Color
         auto Mid = [&](uint32_t a, uint32_t b) {
             auto key = std::minmax(a, b);
             if (auto it = mid.find(key); it != mid.end()) return it->second;
-            pts.push_back(glm::normalize(pts[a] + pts[b]));
+            pts.push_back(math::Normalize(pts[a] + pts[b]));
             return mid[key] = static_cast<uint32_t>(pts.size() - 1);
         };
         std::vector<std::array<uint32_t, 3>> next;

@@ -16,16 +16,16 @@ float sdf::Convex(Vec2 p, const std::vector<Vec2>& pts) {
     for (size_t i = 0; i < pts.size(); ++i) {
         Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
         Vec2 e = b - a;
-        Vec2 n = glm::normalize(Vec2(e.y, -e.x)) * sign;  // outward
-        float side = glm::dot(p - a, n);
+        Vec2 n = math::Normalize(Vec2(e.y, -e.x)) * sign;  // outward
+        float side = math::Dot(p - a, n);
         d = std::max(d, side);
-        float t = glm::dot(p - a, e) / std::max(glm::dot(e, e), 1e-6f);
+        float t = math::Dot(p - a, e) / std::max(math::Dot(e, e), 1e-6f);
         if (side > 0 && t >= 0 && t <= 1) outsideCorner = false;
     }
     if (d > 0 && outsideCorner) {
         // Beyond a corner: the nearest corner gives the true distance.
         float best = 1e9f;
-        for (auto& q : pts) best = std::min(best, glm::length(p - q));
+        for (auto& q : pts) best = std::min(best, math::Length(p - q));
         return std::max(d, best);
     }
     return d;
@@ -60,7 +60,7 @@ void Painter::Ring(Vec2 c, float r, float width, Color col) {
 
 void Painter::Line(Vec2 a, Vec2 b, float width, Color col) {
     float hw = width * 0.5f;
-    Fill(glm::min(a, b) - Vec2(hw), glm::max(a, b) + Vec2(hw), [=](Vec2 p) { return sdf::Segment(p, a, b, hw); }, col);
+    Fill(math::Min(a, b) - Vec2(hw), math::Max(a, b) + Vec2(hw), [=](Vec2 p) { return sdf::Segment(p, a, b, hw); }, col);
 }
 
 void Painter::RoundRect(Vec2 lo, Vec2 hi, float radius, Color col) {
@@ -78,8 +78,8 @@ void Painter::Polygon(const std::vector<Vec2>& pts, Color col) {
     if (pts.empty()) return;
     Vec2 lo = pts[0], hi = pts[0];
     for (auto& q : pts) {
-        lo = glm::min(lo, q);
-        hi = glm::max(hi, q);
+        lo = math::Min(lo, q);
+        hi = math::Max(hi, q);
     }
     Fill(lo, hi, [&](Vec2 p) { return sdf::Convex(p, pts); }, col);
 }

@@ -14,17 +14,17 @@
 namespace cl::art {
 
 namespace sdf {
-inline float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+inline float Circle(Vec2 p, Vec2 c, float r) { return math::Length(p - c) - r; }
 inline float RoundBox(Vec2 p, Vec2 c, Vec2 half, float r) {
-    Vec2 q = glm::abs(p - c) - half + Vec2(r);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+    Vec2 q = math::Abs(p - c) - half + Vec2(r);
+    return math::Length(math::Max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 inline float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
     Vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
+    float h = std::clamp(math::Dot(pa, ba) / std::max(math::Dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+    return math::Length(pa - ba * h) - halfWidth;
 }
-inline float Ring(Vec2 p, Vec2 c, float r, float halfWidth) { return std::abs(glm::length(p - c) - r) - halfWidth; }
+inline float Ring(Vec2 p, Vec2 c, float r, float halfWidth) { return std::abs(math::Length(p - c) - r) - halfWidth; }
 // Convex polygon, corners in either order.
 float Convex(Vec2 p, const std::vector<Vec2>& pts);
 inline float Union(float a, float b) { return std::min(a, b); }

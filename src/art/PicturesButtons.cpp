@@ -34,7 +34,7 @@ void PaintRoundButton(Painter& p, Color base, bool lit, const IconFn& icon) {
     p.Shade(c - Vec2(inner), c + Vec2(inner),
             [&](Vec2 q) {
                 Vec2 e = (q - (c + Vec2(0, inner * 0.45f))) / Vec2(inner * 0.78f, inner * 0.42f);
-                return (glm::length(e) - 1.0f) * inner * 0.42f;
+                return (math::Length(e) - 1.0f) * inner * 0.42f;
             },
             [](Vec2, float) { return Color(1, 1, 1, 0.18f); }, 3.0f);
     if (!icon) return;

@@ -45,7 +45,7 @@ void Crosshair(Painter& p) {
                [&](Vec2 q) {
                    float ring = sdf::Ring(q, c, 30, 1.6f + extra);
                    // Gaps where the ticks cross the ring.
-                   Vec2 d = glm::abs(q - c);
+                   Vec2 d = math::Abs(q - c);
                    ring = sdf::Subtract(ring, std::min(d.x, d.y) - 6.0f + extra);
                    float ticks = 1e9f;
                    for (Vec2 dir : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
@@ -69,7 +69,7 @@ void GrenadeWarning(Painter& p) {
     Vec2 g = c + Vec2(0, -8);
     p.Fill(g - Vec2(20), g + Vec2(20), [&](Vec2 q) {
         Vec2 e = (q - g) / Vec2(14, 17);
-        return (glm::length(e) - 1.0f) * 14.0f;
+        return (math::Length(e) - 1.0f) * 14.0f;
     }, pal::ink);
     p.RoundRect(g + Vec2(-7, 14), g + Vec2(7, 22), 2, pal::ink);
     p.Line(g + Vec2(5, 21), g + Vec2(16, 6), 4.0f, pal::ink);
@@ -123,7 +123,7 @@ void BloodSplash(Painter& p, uint32_t seed, bool spread) {
                 float field = 0;
                 for (auto& b : blobs) {
                     Vec2 d = q - b.c;
-                    field += b.r * b.r / (glm::dot(d, d) + 1.0f);
+                    field += b.r * b.r / (math::Dot(d, d) + 1.0f);
                 }
                 // Field 1 at the edge; scale to pixels by the gradient's rough size.
                 return (1.0f - field) * 6.0f;
@@ -140,7 +140,7 @@ void Vignette(Painter& p, Color edge, float inner, float power, float centreAlph
     Vec2 c = p.Centre();
     p.Background([&](Vec2 q) {
         Vec2 e = (q - c) / c;
-        float r = glm::length(e) / 1.41421356f;
+        float r = math::Length(e) / 1.41421356f;
         float k = std::clamp((r - inner) / (1.0f - inner), 0.0f, 1.0f);
         return pal::WithAlpha(edge, centreAlpha + (edge.a - centreAlpha) * std::pow(k, power));
     });

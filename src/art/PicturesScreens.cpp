@@ -47,7 +47,7 @@ void LoadingCard(Painter& p, bool rightToLeft) {
         // Faint diagonal stripes and a glow behind the emblem.
         float stripe = std::fmod(q.x + q.y, 28.0f) < 14.0f ? 0.03f : 0.0f;
         float ex = rightToLeft ? s.x * 0.78f : s.x * 0.22f;
-        float glow = std::exp(-glm::length(q - Vec2(ex, s.y * 0.55f)) / (s.y * 0.35f)) * 0.35f;
+        float glow = std::exp(-math::Length(q - Vec2(ex, s.y * 0.55f)) / (s.y * 0.35f)) * 0.35f;
         return Color(c.r + stripe + glow * 0.6f, c.g + stripe + glow * 0.4f, c.b + stripe + glow * 0.1f, 1);
     });
     float ex = rightToLeft ? s.x * 0.78f : s.x * 0.22f;
@@ -270,7 +270,7 @@ void RegisterScreenPictures() {
     RegisterPicture("panel_wide", 512, 256, [](Painter& p) { Panel(p, pal::panelLight); });
     RegisterPicture("dim", 64, 64, [](Painter& p) {
         Vec2 c = p.Centre();
-        p.Background([&](Vec2 q) { return Color(0, 0, 0, 0.55f + 0.2f * glm::length((q - c) / c) / 1.4142f); });
+        p.Background([&](Vec2 q) { return Color(0, 0, 0, 0.55f + 0.2f * math::Length((q - c) / c) / 1.4142f); });
     });
     RegisterPicture("title_emblem", 256, 256, [](Painter& p) { Emblem(p, p.Centre(), 110); });
     RegisterPicture("palette", 128, 32, Swatches);

@@ -71,7 +71,7 @@ void BotSkin(Painter& p, int skin) {
 void Glow(Painter& p, Color c, float power) {
     Vec2 centre = p.Centre();
     p.Background([&](Vec2 q) {
-        float r = glm::length(q - centre) / centre.x;
+        float r = math::Length(q - centre) / centre.x;
         return pal::WithAlpha(c, c.a * std::pow(std::clamp(1.0f - r, 0.0f, 1.0f), power));
     });
 }
@@ -80,7 +80,7 @@ void MuzzleFlash(Painter& p) {
     Vec2 c = p.Centre();
     p.Background([&](Vec2 q) {
         Vec2 d = (q - c) / c;
-        float r = glm::length(d), a = std::atan2(d.y, d.x);
+        float r = math::Length(d), a = std::atan2(d.y, d.x);
         float spikes = 0.55f + 0.45f * std::pow(std::abs(std::cos(a * 3.0f)), 6.0f);
         float k = std::clamp(1.0f - r / spikes, 0.0f, 1.0f);
         Color col = pal::Mix(pal::fire, Color::White(), k);
@@ -91,7 +91,7 @@ void MuzzleFlash(Painter& p) {
 void SmokePuff(Painter& p) {
     Vec2 c = p.Centre();
     p.Background([&](Vec2 q) {
-        float r = glm::length(q - c) / c.x;
+        float r = math::Length(q - c) / c.x;
         float n = Fbm2(q.x * 0.08f, q.y * 0.08f, 12, 3);
         float k = std::clamp(1.0f - r * (1.1f - 0.4f * n), 0.0f, 1.0f);
         return pal::WithAlpha(pal::Mix(pal::smoke, Color::Hex(0x8A8680), n), k * k);
@@ -109,7 +109,7 @@ void BulletHole(Painter& p) {
         p.Line(mid, c + dir * len, 1.0f, pal::WithAlpha(pal::ink, 0.6f));
     }
     p.Shade(c - Vec2(16), c + Vec2(16), [&](Vec2 q) { return sdf::Circle(q, c, 14); },
-            [&](Vec2 q, float) { return pal::WithAlpha(Color::Hex(0x2A2622), 0.7f * (1.0f - glm::length(q - c) / 14)); }, 3.0f);
+            [&](Vec2 q, float) { return pal::WithAlpha(Color::Hex(0x2A2622), 0.7f * (1.0f - math::Length(q - c) / 14)); }, 3.0f);
     p.Circle(c, 6.5f, Color::Hex(0x0E0C0A));
     p.Ring(c, 7.5f, 1.2f, pal::WithAlpha(pal::concrete, 0.8f));
 }

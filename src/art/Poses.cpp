@@ -237,8 +237,8 @@ int ApplyPose(Node* root, const PoseData& pose, float weight) {
         Quat target = math::FromEuler(euler);
         Quat from = joint->LocalRotation();
         // Take the short way round.
-        if (glm::dot(from, target) < 0) target = -target;
-        joint->SetLocalRotation(weight >= 1.0f ? target : glm::slerp(from, target, weight));
+        if (math::Dot(from, target) < 0) target = -target;
+        joint->SetLocalRotation(weight >= 1.0f ? target : math::Slerp(from, target, weight));
         ++set;
     }
     if (Node* hips = root->FindDeep("hips")) {

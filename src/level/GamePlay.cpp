@@ -2,7 +2,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -18,7 +17,7 @@ void GamePlay::EndGameOnInstance() {
 
 void GamePlay::RegisterStatics() {
     StaticState::Register(
-        "GamePlay", [] { return nlohmann::json{{"instance", static_cast<bool>(instance)}}; },
+        "GamePlay", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
         [] { instance.Reset(); });
 }
 

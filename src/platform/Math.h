@@ -54,6 +54,17 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
+// Vector helpers, so that game code needs nothing but this header.
+template <typename V> inline float Length(const V& v) { return glm::length(v); }
+template <typename V> inline float Distance(const V& a, const V& b) { return glm::distance(a, b); }
+template <typename V> inline float Dot(const V& a, const V& b) { return glm::dot(a, b); }
+template <typename V> inline V Normalize(const V& v) { return glm::normalize(v); }
+template <typename V> inline V Min(const V& a, const V& b) { return glm::min(a, b); }
+template <typename V> inline V Max(const V& a, const V& b) { return glm::max(a, b); }
+template <typename V> inline V Abs(const V& v) { return glm::abs(v); }
+inline Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
+inline Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); }
+
 inline Vec3 Right() { return {1, 0, 0}; }
 inline Vec3 Up() { return {0, 1, 0}; }
 inline Vec3 Forward() { return {0, 0, 1}; }

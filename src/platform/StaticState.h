@@ -9,14 +9,17 @@
 
 namespace cl {
 
+// The engine's JSON value, for state dumps and data files.
+using Json = nlohmann::json;
+
 class StaticState {
 public:
-    using Dump = std::function<nlohmann::json()>;
+    using Dump = std::function<Json()>;
     using Reset = std::function<void()>;
     // Registering a name again replaces the earlier entry.
     static void Register(const std::string& className, Dump dump, Reset reset);
     // One object per registered class, keyed by its name.
-    static nlohmann::json DumpAll();
+    static Json DumpAll();
     static void ResetAll();
     static bool Has(const std::string& className);
 };

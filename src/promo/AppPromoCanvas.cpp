@@ -2,7 +2,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -34,7 +33,7 @@ void AppPromoCanvas::ShowAdInPauseSlot() {
 
 void AppPromoCanvas::RegisterStatics() {
     StaticState::Register(
-        "AppPromoCanvas", [] { return nlohmann::json{{"instance", static_cast<bool>(instance)}}; },
+        "AppPromoCanvas", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
         [] { instance.Reset(); });
 }
 

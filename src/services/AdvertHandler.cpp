@@ -2,7 +2,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -21,7 +20,7 @@ void AdvertHandler::RegisterStatics() {
     StaticState::Register(
         "AdvertHandler",
         [] {
-            return nlohmann::json{{"instance", static_cast<bool>(instance)},
+            return Json{{"instance", static_cast<bool>(instance)},
                                   {"OnRewardVideoClosed", OnRewardVideoClosed.Count()},
                                   {"OnInterstatialAdClosed", OnInterstatialAdClosed.Count()}};
         },

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -51,7 +50,7 @@ void KWBridge::ResetStatics() {
     OnContinueAdRewarded.Clear();
 }
 
-nlohmann::json KWBridge::DumpStatics() {
+Json KWBridge::DumpStatics() {
     return {
         {"rewardVideoStatus", static_cast<int32_t>(rewardVideoStatus)},
         {"isVideoWatched", isVideoWatched},

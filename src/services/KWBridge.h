@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/StaticState.h"
 #include "services/GameEvent.h"
 
-#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +47,7 @@ public:
 
     static void RegisterStatics();
     static void ResetStatics();
-    static nlohmann::json DumpStatics();
+    static Json DumpStatics();
 };
 
 }  // namespace cl

@@ -140,7 +140,7 @@ void ButtonInput::HandleInput() {
     if (Input::IsTouchPlatform()) HandleTouches(r);
     else HandleMouse(r);
 
-    if (wasSelected == 1 && glm::distance(p, PositionBackUp) > kCarriedAway) {
+    if (wasSelected == 1 && math::Distance(p, PositionBackUp) > kCarriedAway) {
         isRecting = 0;
         Exit();
     } else if (isRecting == 1 && isSelected == 0) {

@@ -2,7 +2,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 
 namespace cl {
@@ -43,7 +42,7 @@ void ButtonListener::Update() {
 
 void ButtonListener::RegisterStatics() {
     StaticState::Register(
-        "ButtonListener", [] { return nlohmann::json{{"isSomeoneSelected", isSomeoneSelected}}; },
+        "ButtonListener", [] { return Json{{"isSomeoneSelected", isSomeoneSelected}}; },
         [] { isSomeoneSelected = 0; });
 }
 

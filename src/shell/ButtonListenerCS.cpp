@@ -5,7 +5,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 
 namespace cl {
@@ -26,7 +25,7 @@ void ButtonListenerCS::Update() {
 
 void ButtonListenerCS::RegisterStatics() {
     StaticState::Register(
-        "ButtonListenerCS", [] { return nlohmann::json{{"isSomeoneSelected", isSomeoneSelected}}; },
+        "ButtonListenerCS", [] { return Json{{"isSomeoneSelected", isSomeoneSelected}}; },
         [] { isSomeoneSelected = 0; });
 }
 

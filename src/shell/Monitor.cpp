@@ -12,7 +12,6 @@
 #include "services/KWBridge.h"
 #include "shell/PrefKeys.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -259,8 +258,8 @@ void Monitor::ResetStatics() {
     prevTimeTaken = 0;
 }
 
-nlohmann::json Monitor::DumpStatics() {
-    auto text = [](const std::optional<std::string>& s) { return s ? nlohmann::json(*s) : nlohmann::json(nullptr); };
+Json Monitor::DumpStatics() {
+    auto text = [](const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); };
     return {
         {"isCreated", isCreated},
         {"alertStatus", alertStatus},

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/Assets.h"
+#include "platform/StaticState.h"
 #include "platform/Component.h"
 
-#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <memory>
@@ -103,7 +103,7 @@ public:
 
     static void RegisterStatics();
     static void ResetStatics();
-    static nlohmann::json DumpStatics();
+    static Json DumpStatics();
 
 private:
     void ApplyAlertStatus();

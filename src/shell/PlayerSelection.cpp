@@ -2,7 +2,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -20,7 +19,7 @@ void PlayerSelection::SelectedPlayerOnInstance() {
 void PlayerSelection::RegisterStatics() {
     StaticState::Register(
         "PlayerSelection",
-        [] { return nlohmann::json{{"instance", static_cast<bool>(instance)}, {"playerNumber", playerNumber}}; },
+        [] { return Json{{"instance", static_cast<bool>(instance)}, {"playerNumber", playerNumber}}; },
         [] {
             instance.Reset();
             playerNumber = 0;

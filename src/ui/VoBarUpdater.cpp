@@ -3,7 +3,6 @@
 #include "level/GamePlay.h"
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -29,7 +28,7 @@ void VoBarUpdater::Update() {
 
 void VoBarUpdater::RegisterStatics() {
     StaticState::Register(
-        "VoBarUpdater", [] { return nlohmann::json{{"instance", static_cast<bool>(instance)}}; },
+        "VoBarUpdater", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
         [] { instance.Reset(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/StaticState.h"
 
-#include <nlohmann/json.hpp>
 
 namespace cl {
 
@@ -12,7 +11,7 @@ void VolabelInstantiater::Awake() { instance = this; }
 
 void VolabelInstantiater::RegisterStatics() {
     StaticState::Register(
-        "VolabelInstantiater", [] { return nlohmann::json{{"instance", static_cast<bool>(instance)}}; },
+        "VolabelInstantiater", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
         [] { instance.Reset(); });
 }
 
