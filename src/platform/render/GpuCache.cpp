@@ -8,6 +8,21 @@ namespace cl::render {
 
 using namespace cl::gl;
 
+void BindMeshArrays(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+    if (!vao) {
+        GenVertexArrays(1, &vao);
+        GenBuffers(1, &vbo);
+        GenBuffers(1, &ibo);
+        BindVertexArray(vao);
+        BindBuffer(GL_ARRAY_BUFFER, vbo);
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        SetVertexLayout();
+    } else {
+        BindVertexArray(vao);
+        BindBuffer(GL_ARRAY_BUFFER, vbo);
+    }
+}
+
 void SetVertexLayout() {
     const GLsizei stride = sizeof(Vertex);
     EnableVertexAttribArray(0);
@@ -78,18 +93,7 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     auto& g = meshes[mesh.get()];
     if (g.vao && g.source.lock() != mesh) g.version = 0;
     if (g.vao && g.version == mesh->version) return &g;
-    if (!g.vao) {
-        GenVertexArrays(1, &g.vao);
-        GenBuffers(1, &g.vbo);
-        GenBuffers(1, &g.ibo);
-        BindVertexArray(g.vao);
-        BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        SetVertexLayout();
-    } else {
-        BindVertexArray(g.vao);
-        BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    }
+    BindMeshArrays(g.vao, g.vbo, g.ibo);
     // Indices that point past the vertices would read out of bounds on the GPU.
     uint32_t n = static_cast<uint32_t>(mesh->vertices.size());
     std::vector<uint32_t> idx;

@@ -13,6 +13,9 @@ namespace cl::render {
 // Points attributes 0-3 (position, normal, uv, colour) of the bound vertex
 // array at the bound buffer, laid out as `Vertex`.
 void SetVertexLayout();
+// Binds a mesh's vertex array and vertex buffer, making all three (with the
+// layout) the first time; the element buffer stays bound to the array.
+void BindMeshArrays(unsigned& vao, unsigned& vbo, unsigned& ibo);
 
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;

@@ -55,18 +55,7 @@ void MeshBatcher::Add(const MeshRenderer& mr, const Mat4& model) {
 void MeshBatcher::Upload() {
     for (Group& g : groups) {
         if (g.indices.empty()) continue;
-        if (!g.vao) {
-            GenVertexArrays(1, &g.vao);
-            GenBuffers(1, &g.vbo);
-            GenBuffers(1, &g.ibo);
-            BindVertexArray(g.vao);
-            BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            SetVertexLayout();
-        } else {
-            BindVertexArray(g.vao);
-            BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        }
+        BindMeshArrays(g.vao, g.vbo, g.ibo);
         const size_t vbytes = g.vertices.size() * sizeof(Vertex);
         const size_t ibytes = g.indices.size() * sizeof(uint32_t);
         // Grow the buffers only when needed; otherwise refill them in place.
