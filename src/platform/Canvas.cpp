@@ -116,6 +116,12 @@ void Canvas::LayoutAll() {
     for (Canvas* c : list) c->Layout();
 }
 
+std::vector<Canvas*> Canvas::InDrawOrder() {
+    auto list = LiveCanvases();
+    std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return list;
+}
+
 void Canvas::OnLiveChanged(bool nowLive) {
     auto& l = LiveCanvases();
     std::erase(l, this);

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cl {
 
@@ -58,6 +59,8 @@ public:
     // Keeps the root rectangle on the screen; called by the engine each frame.
     void Layout();
     static void LayoutAll();
+    // Live canvases in drawing order: by sorting order, then by when they went live.
+    static std::vector<Canvas*> InDrawOrder();
 
 protected:
     void OnLiveChanged(bool nowLive) override;

@@ -469,12 +469,21 @@ bool Engine::ScreenRectOf(const Node& node, Rect& out) const {
 
 Node* Engine::PickAt(Vec2 p) const {
     Node* best = nullptr;
-    // Canvas elements draw over the overlay layer; later siblings over earlier ones.
-    for (auto& n : nodes) {
-        if (!n || !n->IsAlive() || !n->ActiveInHierarchy()) continue;
-        auto* img = n->GetComponent<CanvasImage>();
-        auto* rt = n->GetComponent<RectTransform>();
-        if (img && rt && img->raycastTarget && img->Showing() && rt->HitTest(p)) best = n.get();
+    // Canvas elements draw over the overlay layer, canvases in sorting order and
+    // each tree in hierarchy order: the last one drawn under the point is on top.
+    std::vector<Node*> stack;
+    for (Canvas* canvas : Canvas::InDrawOrder()) {
+        stack.assign(1, canvas->GetNode());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->IsAlive() || !n->ActiveInHierarchy()) continue;
+            auto* img = n->GetComponent<CanvasImage>();
+            auto* rt = n->GetComponent<RectTransform>();
+            if (img && rt && img->raycastTarget && img->Showing() && rt->HitTest(p)) best = n;
+            const auto& kids = n->Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        }
     }
     if (best) return best;
     float bestZ = -1e30f;

@@ -141,3 +141,26 @@ TEST_F(ScreenSpaceTest, PointerCallsGoToTheTopmostElement) {
 
 }  // namespace
 }  // namespace cl::test
+
+namespace cl::test {
+namespace {
+
+TEST_F(ScreenSpaceTest, PickingFollowsCanvasSortingOrderNotCreationOrder) {
+    // The front canvas is made first but sorts above the one made after it.
+    auto makeCanvas = [](const char* name, int order) {
+        Node* c = Node::Create(name);
+        c->AddComponent<Canvas>()->sortingOrder = order;
+        Node* img = Node::Create(std::string(name) + "Image", c);
+        img->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+        img->AddComponent<CanvasImage>();
+        return img;
+    };
+    Node* front = makeCanvas("hud", 100);
+    Node* back = makeCanvas("menu", 0);
+    EXPECT_EQ(engine->PickAt({240, 160}), front);
+    front->SetHidden(true);
+    EXPECT_EQ(engine->PickAt({240, 160}), back);
+}
+
+}  // namespace
+}  // namespace cl::test
