@@ -13,7 +13,6 @@
 #include "platform/Engine.h"
 #include "platform/Overlay.h"
 #include "platform/Render.h"
-#include "platform/Time.h"
 
 #include <functional>
 
