@@ -2,28 +2,23 @@
 
 #include "platform/Input.h"
 
+#include "art/Animations.h"
 #include "art/Art.h"
 #include "art/Effects.h"
 #include "art/Models.h"
 #include "art/Palette.h"
 #include "art/Pictures.h"
+#include "art/Poses.h"
 #include "art/Sounds.h"
 #include "platform/Engine.h"
 #include "platform/Overlay.h"
 #include "platform/Render.h"
-#include "platform/Time.h"
 
 #include <functional>
 
 namespace cl::art {
 
 namespace pal = palette;
-
-void PosePlayer::Update() {
-    if (!clip) return;
-    time += Time::deltaTime * speed;
-    ApplyPose(GetNode(), SamplePose(*clip, time));
-}
 
 namespace {
 
@@ -46,10 +41,7 @@ void Characters(Node* root) {
     for (size_t row = 0; row < makers.size(); ++row)
         for (size_t col = 0; col < clips.size(); ++col) {
             Node* n = Place(makers[row](), root, {col * kGalleryColumnStep, 0, row * kGalleryRowStep});
-            auto* player = n->AddComponent<PosePlayer>();
-            player->clip = &clips[col];
-            player->time = clips[col].Length() * 0.3f;
-            ApplyPose(n, SamplePose(clips[col], player->time));
+            PlayClip(n, clips[col].name, clips[col].Length() * 0.3f);
         }
 }
 

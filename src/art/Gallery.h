@@ -3,19 +3,7 @@
 // single 1280 x 720 frame. Reached with --scene Gallery.
 #pragma once
 
-#include "art/Poses.h"
-#include "platform/Component.h"
-
 namespace cl::art {
-
-// Plays one pose clip on the rig below its node, looping or holding the end.
-class PosePlayer : public Behaviour {
-public:
-    const ClipData* clip = nullptr;
-    float time = 0;
-    float speed = 1;
-    void Update() override;
-};
 
 void BuildGalleryScene();
 void RegisterGalleryScene();

@@ -1,9 +1,5 @@
 #include "art/Poses.h"
 
-#include "platform/Component.h"
-
-#include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace cl::art {
@@ -198,56 +194,6 @@ const ClipData* FindClip(const std::string& name) {
     for (auto& c : AllClips())
         if (c.name == name) return &c;
     return nullptr;
-}
-
-PoseData SamplePose(const ClipData& clip, float time) {
-    if (clip.keys.empty()) return {};
-    float len = clip.Length();
-    if (clip.keys.size() == 1 || len <= 0) return clip.keys.front().pose;
-    if (clip.loop) {
-        time = std::fmod(time, len);
-        if (time < 0) time += len;
-    }
-    time = std::clamp(time, 0.0f, len);
-    size_t i = 1;
-    while (i + 1 < clip.keys.size() && clip.keys[i].time < time) ++i;
-    const PoseKey& a = clip.keys[i - 1];
-    const PoseKey& b = clip.keys[i];
-    float span = b.time - a.time;
-    float t = span > 0 ? std::clamp((time - a.time) / span, 0.0f, 1.0f) : 1.0f;
-    t = t * t * (3 - 2 * t);  // ease in and out of every key
-    PoseData out = a.pose;
-    out.hipsDrop = a.pose.hipsDrop + (b.pose.hipsDrop - a.pose.hipsDrop) * t;
-    for (auto& [name, e] : out.jointEuler)
-        for (auto& [n2, e2] : b.pose.jointEuler)
-            if (n2 == name) {
-                e = e + (e2 - e) * t;
-                break;
-            }
-    return out;
-}
-
-int ApplyPose(Node* root, const PoseData& pose, float weight) {
-    if (!root) return 0;
-    weight = std::clamp(weight, 0.0f, 1.0f);
-    int set = 0;
-    for (auto& [name, euler] : pose.jointEuler) {
-        Node* joint = root->FindDeep(name);
-        if (!joint) continue;
-        Quat target = math::FromEuler(euler);
-        Quat from = joint->LocalRotation();
-        // Take the short way round.
-        if (math::Dot(from, target) < 0) target = -target;
-        joint->SetLocalRotation(weight >= 1.0f ? target : math::Slerp(from, target, weight));
-        ++set;
-    }
-    if (Node* hips = root->FindDeep("hips")) {
-        Vec3 p = hips->LocalPosition();
-        float targetY = kHipsHeight - pose.hipsDrop;
-        p.y += (targetY - p.y) * weight;
-        hips->SetLocalPosition(p);
-    }
-    return set;
 }
 
 }  // namespace cl::art

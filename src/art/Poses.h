@@ -1,7 +1,6 @@
 // Character poses as plain data: local joint rotations (Euler degrees, z then
-// x then y) keyed by joint name, and short clips of such poses. Nothing here
-// knows about the animation controller; anything may sample a clip and hand
-// the pose to ApplyPose.
+// x then y) keyed by joint name, and short clips of such poses. Animations.h
+// turns them into clips for the animation players.
 //
 // The rig (see Models.h) stands on its feet facing +z with arms and legs
 // hanging straight down when every joint is at zero. A turn of -90 about x
@@ -14,10 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace cl {
-class Node;
-}
 
 namespace cl::art {
 
@@ -49,14 +44,5 @@ const std::vector<std::string>& JointNames();
 // The clips: "Idle", "Crouch", "StandAndFire", "Run", "Walk", "Throw", "Hit", "Win".
 const std::vector<ClipData>& AllClips();
 const ClipData* FindClip(const std::string& name);
-
-// The pose of a clip at a time (looping clips wrap; others hold their last key).
-PoseData SamplePose(const ClipData& clip, float time);
-
-// Turns every named joint below `root` toward the pose: weight 1 sets it,
-// smaller weights blend from the joint's current rotation (slerp), and the
-// hips' height likewise. Joints the rig lacks are skipped. Returns how many
-// joints were set.
-int ApplyPose(Node* root, const PoseData& pose, float weight = 1.0f);
 
 }  // namespace cl::art

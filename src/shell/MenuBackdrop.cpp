@@ -1,8 +1,7 @@
 #include "shell/MenuBackdrop.h"
 
-#include "art/Gallery.h"
+#include "art/Animations.h"
 #include "art/Models.h"
-#include "art/Poses.h"
 #include "platform/Component.h"
 #include "platform/Render.h"
 
@@ -13,8 +12,7 @@ Node* Posed(Node* model, Node* parent, Vec3 at, float turn, const char* clipName
     model->SetParent(parent, false);
     model->SetLocalPosition(at);
     model->SetLocalEulerAngles({0, turn, 0});
-    auto* player = model->AddComponent<art::PosePlayer>();
-    player->clip = art::FindClip(clipName);
+    art::PlayClip(model, clipName);
     return model;
 }
 }  // namespace

@@ -1,10 +1,12 @@
 #include "art/Gallery.h"
 #include "art/Models.h"
 #include "art/Pictures.h"
+#include "art/Poses.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Overlay.h"
 #include "platform/Render.h"
+#include "platform/anim/Animation.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +103,7 @@ TEST_F(Gallery, KeepsAnimatingFrameAfterFrame) {
     Node* runner = nullptr;
     for (Node* n : engine->Nodes())
         if (n->Name() == "Rifleman")
-            if (auto* p = n->GetComponent<PosePlayer>(); p && p->clip && p->clip->name == "Run") runner = n;
+            if (auto* p = n->GetComponent<AnimationPlayer>(); p && p->GetClip("Run")) runner = n;
     ASSERT_TRUE(runner);
     Quat before = runner->FindDeep("legL")->LocalRotation();
     Frame(10);

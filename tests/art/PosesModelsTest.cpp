@@ -1,3 +1,4 @@
+#include "art/Animations.h"
 #include "art/Effects.h"
 #include "art/Models.h"
 #include "art/Poses.h"
@@ -53,50 +54,98 @@ TEST(Poses, ClipsAreWellFormed) {
     EXPECT_EQ(FindClip("nope"), nullptr);
 }
 
-TEST(Poses, SamplingWrapsLoopsAndHoldsOneShots) {
-    const ClipData& run = *FindClip("Run");
-    PoseData a = SamplePose(run, 0.1f), b = SamplePose(run, 0.1f + run.Length());
-    for (size_t j = 0; j < a.jointEuler.size(); ++j) {
-        EXPECT_NEAR(a.jointEuler[j].second.x, b.jointEuler[j].second.x, 1e-3f);
-    }
-    const ClipData& hit = *FindClip("Hit");
-    PoseData end = SamplePose(hit, hit.Length()), past = SamplePose(hit, hit.Length() + 5);
-    for (size_t j = 0; j < end.jointEuler.size(); ++j) EXPECT_EQ(end.jointEuler[j].second, past.jointEuler[j].second);
-    // Halfway between two keys lies between their values.
-    PoseData mid = SamplePose(run, run.keys[1].time * 0.5f);
-    float k0 = run.keys[0].pose.jointEuler[7].second.x, k1 = run.keys[1].pose.jointEuler[7].second.x;
-    float m = mid.jointEuler[7].second.x;
-    EXPECT_GE(m, std::min(k0, k1) - 1e-3f);
-    EXPECT_LE(m, std::max(k0, k1) + 1e-3f);
+Vec3 EulerOf(const PoseData& pose, const std::string& joint) {
+    for (auto& [n, e] : pose.jointEuler)
+        if (n == joint) return e;
+    ADD_FAILURE() << "no " << joint;
+    return Vec3(0);
 }
 
-TEST_F(ArtEngine, ApplyPoseSetsEveryNamedJointAndBlends) {
+TEST(Poses, ClipsCarryEveryKeyOfThePoseData) {
+    for (auto& data : AllClips()) {
+        SCOPED_TRACE(data.name);
+        auto clip = Clip(data.name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip, Clip(data.name)) << "made once";
+        EXPECT_EQ(clip->name, data.name);
+        EXPECT_EQ(clip->loop, data.loop);
+        EXPECT_FLOAT_EQ(clip->Length(), data.Length());
+        for (auto& key : data.keys) {
+            Pose p = clip->Sample(key.time);
+            for (auto& [joint, euler] : key.pose.jointEuler) {
+                const BonePose* b = p.Find(joint);
+                ASSERT_TRUE(b && (b->channels & BonePose::kRotation)) << joint;
+                EXPECT_LT(AngleBetween(b->rotation, math::FromEuler(euler)), 0.1f) << joint << " at " << key.time;
+            }
+            const BonePose* hips = p.Find("hips");
+            ASSERT_TRUE(hips && (hips->channels & BonePose::kPosition));
+            EXPECT_NEAR(hips->position.y, kHipsHeight - key.pose.hipsDrop, 1e-4f);
+            EXPECT_EQ(hips->position.x, 0.0f);
+            EXPECT_EQ(hips->position.z, 0.0f);
+            EXPECT_FALSE(p.Find("gun")) << "the gun keeps its grip";
+        }
+    }
+    EXPECT_FALSE(Clip("nope"));
+}
+
+TEST(Poses, SamplingWrapsLoopsAndHoldsOneShots) {
+    auto run = Clip("Run");
+    Pose a = run->Sample(0.1f), b = run->Sample(0.1f + run->Length());
+    ASSERT_EQ(a.bones.size(), b.bones.size());
+    for (auto& [bone, pa] : a.bones) {
+        ASSERT_TRUE(b.Find(bone)) << bone;
+        EXPECT_LT(AngleBetween(pa.rotation, b.Find(bone)->rotation), 0.1f) << bone;
+    }
+    auto hit = Clip("Hit");
+    Pose end = hit->Sample(hit->Length()), past = hit->Sample(hit->Length() + 5);
+    for (auto& [bone, pe] : end.bones) {
+        ASSERT_TRUE(past.Find(bone)) << bone;
+        EXPECT_EQ(pe.rotation, past.Find(bone)->rotation) << bone;
+        EXPECT_EQ(pe.position, past.Find(bone)->position) << bone;
+    }
+    // Halfway between two keys lies between their values, and eases: halfway
+    // in time is halfway in angle, a quarter in is less than a quarter of it.
+    const ClipData& data = *FindClip("Run");
+    Quat k0 = math::FromEuler(EulerOf(data.keys[0].pose, "legL"));
+    Quat k1 = math::FromEuler(EulerOf(data.keys[1].pose, "legL"));
+    float total = AngleBetween(k0, k1);
+    ASSERT_GT(total, 5.0f);
+    Quat mid = run->Sample(data.keys[1].time * 0.5f).Find("legL")->rotation;
+    EXPECT_NEAR(AngleBetween(k0, mid), total * 0.5f, 0.5f);
+    EXPECT_NEAR(AngleBetween(mid, k1), total * 0.5f, 0.5f);
+    Quat quarter = run->Sample(data.keys[1].time * 0.25f).Find("legL")->rotation;
+    EXPECT_LT(AngleBetween(k0, quarter), total * 0.25f);
+    EXPECT_GT(AngleBetween(k0, quarter), 0.0f);
+}
+
+TEST_F(ArtEngine, ClipPosesSetEveryNamedJointAndBlend) {
     Node* soldier = BuildSoldier(SoldierKind::Rifleman);
-    const PoseData& aim = FindClip("StandAndFire")->keys[0].pose;
-    EXPECT_EQ(ApplyPose(soldier, aim, 1.0f), static_cast<int>(aim.jointEuler.size()));
-    for (auto& [name, euler] : aim.jointEuler) {
+    auto avatar = CharacterAvatar();
+    const Pose& aim = Clip("StandAndFire")->keys[0].pose;
+    const PoseData& aimData = FindClip("StandAndFire")->keys[0].pose;
+    EXPECT_EQ(cl::ApplyPose(*soldier, aim, avatar.get(), 1.0f), static_cast<int>(aimData.jointEuler.size()));
+    for (auto& [name, euler] : aimData.jointEuler) {
         Node* j = soldier->FindDeep(name);
         ASSERT_TRUE(j) << name;
         EXPECT_LT(AngleBetween(j->LocalRotation(), math::FromEuler(euler)), 0.1f) << name;
     }
     // Half weight lands halfway from the current pose.
-    const PoseData& crouch = FindClip("Crouch")->keys[0].pose;
+    const Pose& crouch = Clip("Crouch")->keys[0].pose;
     Node* leg = soldier->FindDeep("legL");
     Quat before = leg->LocalRotation();
-    Vec3 target{};
-    for (auto& [n, e] : crouch.jointEuler)
-        if (n == "legL") target = e;
-    ApplyPose(soldier, crouch, 0.5f);
+    Vec3 target = EulerOf(FindClip("Crouch")->keys[0].pose, "legL");
+    cl::ApplyPose(*soldier, crouch, avatar.get(), 0.5f);
     float total = AngleBetween(before, math::FromEuler(target));
     EXPECT_NEAR(AngleBetween(before, leg->LocalRotation()), total * 0.5f, 0.5f);
     // Crouching lowers the hips.
-    ApplyPose(soldier, crouch, 1.0f);
+    cl::ApplyPose(*soldier, crouch, avatar.get(), 1.0f);
     EXPECT_LT(soldier->FindDeep("hips")->LocalPosition().y, kHipsHeight - 0.3f);
-    // Missing joints are skipped, not an error.
+    // Missing joints are skipped, not an error: found by name without the
+    // avatar, not at all where the avatar's paths lead nowhere.
     Node* stub = Node::Create("Stub");
     Node::Create("head", stub);
-    EXPECT_EQ(ApplyPose(stub, aim, 1.0f), 1);
-    EXPECT_EQ(ApplyPose(nullptr, aim, 1.0f), 0);
+    EXPECT_EQ(cl::ApplyPose(*stub, aim, nullptr, 1.0f), 1);
+    EXPECT_EQ(cl::ApplyPose(*stub, aim, avatar.get(), 1.0f), 0);
 }
 
 TEST_F(ArtEngine, EveryCharacterCarriesTheWholeRigOnce) {
