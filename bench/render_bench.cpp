@@ -1,6 +1,7 @@
 // Whole frames in a real window at 1280x720: a level-sized scene (cover
 // boxes, soldiers, lasers, shadows), the overlay HUD and a canvas with
 // text. Needs a display (Xvfb will do); skipped without one.
+#include "art/MeshKit.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -21,25 +22,6 @@ namespace {
 
 using namespace cl;
 
-std::shared_ptr<Mesh> Box() {
-    auto m = std::make_shared<Mesh>();
-    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vec3& n : normals) {
-        Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-        Vec3 b = glm::cross(n, a);
-        uint32_t base = static_cast<uint32_t>(m->vertices.size());
-        for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
-            Vertex v;
-            v.position = (n + a * c.x + b * c.y) * 0.5f;
-            v.normal = n;
-            v.uv = (c + 1.0f) * 0.5f;
-            m->vertices.push_back(v);
-        }
-        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    return m;
-}
-
 class Spin : public Behaviour {
 public:
     void Update() override { N().Rotate({0, 30.0f * Time::deltaTime, 0}); }
@@ -54,7 +36,7 @@ void BuildLevel(int boxes) {
     Node* sun = Node::Create("Sun");
     sun->AddComponent<Light>();
     sun->SetEulerAngles({50, 30, 0});
-    auto box = Box();
+    auto box = art::Box();
     auto tex = std::make_shared<Texture>("checker", 64, 64, [](Texture& t) {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) t.SetPixel(x, y, ((x / 8 + y / 8) % 2) ? Color(0.8f, 0.8f, 0.8f) : Color(0.5f, 0.5f, 0.5f));

@@ -1,5 +1,6 @@
 // A real window under X (scripts/test starts Xvfb when there is no display):
 // a small scene drawn to PNG and checked by pixel statistics in known places.
+#include "art/MeshKit.h"
 #include "platform/Canvas.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -17,27 +18,6 @@
 
 namespace cl::test {
 namespace {
-
-std::shared_ptr<Mesh> MakeBox(Vec3 size) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "box";
-    Vec3 h = size * 0.5f;
-    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vec3& n : normals) {
-        Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-        Vec3 b = glm::cross(n, a);
-        uint32_t base = static_cast<uint32_t>(m->vertices.size());
-        for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
-            Vertex v;
-            v.position = (n + a * c.x + b * c.y) * h;
-            v.normal = n;
-            v.uv = (c + 1.0f) * 0.5f;
-            m->vertices.push_back(v);
-        }
-        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    return m;
-}
 
 std::shared_ptr<Texture> Solid(Color c) {
     return std::make_shared<Texture>("solid", 4, 4, [c](Texture& t) {
@@ -93,7 +73,7 @@ protected:
         sun->AddComponent<Light>()->intensity = 1.0f;
         sun->SetEulerAngles({60, 90, 0});  // from the left, steeply down: shadows fall toward +x
 
-        auto box = MakeBox({1, 1, 1});
+        auto box = art::Box({1, 1, 1});
         auto add = [&](const char* name, Vec3 pos, Vec3 scale, Color c, Shading s) {
             Node* n = Node::Create(name);
             n->SetPosition(pos);
