@@ -5,7 +5,7 @@
 
 namespace cl {
 
-Ref<GamePlay> GamePlay::instance;
+Instance<GamePlay> GamePlay::instance{"GamePlay"};
 
 void GamePlay::Awake() { instance = this; }
 
@@ -16,9 +16,7 @@ void GamePlay::EndGameOnInstance() {
 }
 
 void GamePlay::RegisterStatics() {
-    StaticState::Register(
-        "GamePlay", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
-        [] { instance.Reset(); });
+    instance.Register();
 }
 
 }  // namespace cl

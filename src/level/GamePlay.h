@@ -4,12 +4,13 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Instance.h"
 
 namespace cl {
 
 class GamePlay : public Behaviour {
 public:
-    static Ref<GamePlay> instance;
+    static Instance<GamePlay> instance;
 
     float healthFraction = 1.0f;  // currentHealth / fullHealth
 

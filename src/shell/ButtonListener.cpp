@@ -40,6 +40,10 @@ void ButtonListener::Update() {
     if (isEnabled) HandleInput();
 }
 
+namespace {
+const StaticState::Declaration kStatics{"ButtonListener"};
+}  // namespace
+
 void ButtonListener::RegisterStatics() {
     StaticState::Register(
         "ButtonListener", [] { return Json{{"isSomeoneSelected", isSomeoneSelected}}; },

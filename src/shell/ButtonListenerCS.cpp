@@ -23,6 +23,10 @@ void ButtonListenerCS::Update() {
     OnUpdate();
 }
 
+namespace {
+const StaticState::Declaration kStatics{"ButtonListenerCS"};
+}  // namespace
+
 void ButtonListenerCS::RegisterStatics() {
     StaticState::Register(
         "ButtonListenerCS", [] { return Json{{"isSomeoneSelected", isSomeoneSelected}}; },

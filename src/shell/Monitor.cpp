@@ -27,7 +27,7 @@ int Monitor::availableKeys = 0;
 bool Monitor::backCam = false;
 int Monitor::fireStats = 0;
 Ref<Monitor> Monitor::delegateObject;
-Ref<Monitor> Monitor::instance;
+Instance<Monitor> Monitor::instance{"Monitor"};
 int Monitor::selectedLanguage = 0;
 int Monitor::prevLanguage = -1;
 int Monitor::timeTaken = 0;
