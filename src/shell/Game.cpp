@@ -9,6 +9,7 @@
 #include "promo/AppPromoCanvas.h"
 #include "services/AdvertHandler.h"
 #include "services/KWBridge.h"
+#include "services/TestAds.h"
 #include "shell/BootScene.h"
 #include "shell/ButtonListener.h"
 #include "shell/ButtonListenerCS.h"
@@ -48,6 +49,7 @@ void RegisterGame() {
     ButtonListenerCS::RegisterStatics();
     KWBridge::RegisterStatics();
     AdvertHandler::RegisterStatics();
+    TestAds::RegisterStatics();
     GamePlay::RegisterStatics();
     PlayerSelection::RegisterStatics();
     AppPromoCanvas::RegisterStatics();
