@@ -136,10 +136,10 @@ void RoundControl(Painter& p) {
 }  // namespace
 
 void RegisterAdvertPictures() {
-    RegisterPicture("ad_arena", 960, 540, ArenaPoster);
-    RegisterPicture("ad_levels", 960, 540, LevelsPoster);
-    RegisterPicture("ad_banner_arena", 640, 100, [](Painter& p) { BannerStrip(p, pal::accent, true); });
-    RegisterPicture("ad_banner_levels", 640, 100, [](Painter& p) { BannerStrip(p, pal::info, false); });
+    RegisterPicture("ad_arena", 512, 288, ArenaPoster);
+    RegisterPicture("ad_levels", 512, 288, LevelsPoster);
+    RegisterPicture("ad_banner_arena", 512, 80, [](Painter& p) { BannerStrip(p, pal::accent, true); });
+    RegisterPicture("ad_banner_levels", 512, 80, [](Painter& p) { BannerStrip(p, pal::info, false); });
     RegisterPicture("ad_close", 128, 128, [](Painter& p) {
         RoundControl(p);
         const Vec2 c = p.Centre();
