@@ -67,6 +67,11 @@ void AdWorker::Post(std::function<void()> job) {
     wake.notify_one();
 }
 
+uint64_t AdWorker::Posted() {
+    std::lock_guard lock(mutex);
+    return posted;
+}
+
 void AdWorker::WaitIdle() {
     std::unique_lock lock(mutex);
     idle.wait(lock, [&] { return done == posted; });
@@ -101,6 +106,7 @@ double HouseAds::Impl::Draw() {
 void HouseAds::Impl::RequestLoad(HouseAdCore& core, std::function<void(bool)> finish) {
     core.state = AdState::loading;
     ++loads;
+    ++waitingLoads;
     if (!creatives.empty()) core.creative = nextCreative++ % creatives.size();
     const double due = Time::realtimeSinceStartup + std::max(0.0, settings->latency);
     const double fill = std::clamp(settings->fill, 0.0, 1.0);
@@ -117,7 +123,10 @@ void HouseAds::Impl::Tick(double now) {
     pending = std::move(keep);
     std::stable_sort(due.begin(), due.end(),
                      [](const Pending& a, const Pending& b) { return a.due < b.due || (a.due == b.due && a.serial < b.serial); });
-    for (auto& p : due) p.finish(p.fills);
+    for (auto& p : due) {
+        p.finish(p.fills);
+        --waitingLoads;
+    }
 }
 
 namespace {
@@ -236,10 +245,15 @@ std::shared_ptr<RewardBasedVideoAd> HouseAds::RewardBasedVideo() {
 void HouseAds::FrameUpdate(float) {
     // The screen first, so a close tapped this frame is reported this frame.
     impl->UpdateScreen(Time::unscaledDeltaTime);
-    const double now = Time::realtimeSinceStartup;
+    // With no load waiting and nothing handed over since the last frame the
+    // worker has nothing to say, and the round trip is skipped.
     Impl* in = impl.get();
-    in->worker.Post([in, now] { in->Tick(now); });
-    in->worker.WaitIdle();
+    if (in->waitingLoads > 0 || in->worker.Posted() != in->postedAtLastTick) {
+        const double now = Time::realtimeSinceStartup;
+        in->worker.Post([in, now] { in->Tick(now); });
+        in->worker.WaitIdle();
+        in->postedAtLastTick = in->worker.Posted();
+    }
     impl->SyncBanner();
 }
 

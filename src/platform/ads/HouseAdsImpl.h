@@ -23,6 +23,7 @@ public:
     void Post(std::function<void()> job);
     // Returns once every job posted before the call has run.
     void WaitIdle();
+    uint64_t Posted();
 
 private:
     void Run();
@@ -70,6 +71,8 @@ struct HouseAds::Impl {
     bool seeded = false;
     std::vector<Pending> pending;
     uint64_t nextSerial = 0;
+    std::atomic<int> waitingLoads{0};  // asked for and not yet answered
+    uint64_t postedAtLastTick = 0;      // main thread
 
     // ---- the screen (main thread)
     Showing showing = Showing::none;
