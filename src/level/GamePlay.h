@@ -153,6 +153,10 @@ public:
         std::function<void(Node& bot)> bot;                                // damage 1 to a ground bot
         std::function<bool(Node& bot, const RaycastHit&)> flyingBot;       // own effect, sound, damage 1
         std::function<bool(Node& node, const RaycastHit&, int)> enemyCover;  // true when it was one
+        // A ground bot has reached the player (it blinks and beeps), and 2 s
+        // later its blast went off.
+        std::function<void(Node& bot)> botArrived;
+        std::function<void(Node& bot)> botBlasted;
         std::function<void()> onWin;    // the result screen's start
         std::function<void()> onLost;
     };
