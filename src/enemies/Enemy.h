@@ -113,30 +113,28 @@ public:
 
     // True once this soldier's death has been counted.
     bool DeathCounted() const { return deathCounted; }
+    // True once the soldier has stopped for good because the player went down.
+    bool Frozen() const { return frozen; }
 
-    // Grenades are thrown through these; the grenade code sets them. While
-    // one is unset its step does nothing (a normal throw still plays its
-    // animation and closes the gate).
-    struct GrenadeHooks {
-        // The level controller's grenade warning, which reopens the gate later.
-        std::function<void()> showBomb;
-        // Creates a grenade at `from` and flies it to `target`.
-        std::function<void(Vec3 from, Vec3 target)> throwbombFrom;
-        // The first-grenade lesson, started on the soldier with its grenade copy.
-        std::function<void(Enemy& enemy, Node* grenade)> showBombLesson;
-    };
-    static GrenadeHooks grenadeHooks;
+    // Pushes a fresh ragdoll copy with the killing shot (ray, hit part 0 body
+    // or 1 head, soldier kind); set by the ragdoll's code.
+    using RagdollHook = std::function<void(Node& ragdoll, const Ray& ray, int hitPart, int enmType)>;
+    static RagdollHook ragdollHook;
 
     static void RegisterStatics();
 
 private:
     void Die(Vec3 hitPoint, const Ray* ray, int hitPart);
+    void ReleaseAndCount();
+    void Freeze();
+    void SetStatus(int status);
     void PlayOnce(const std::shared_ptr<AudioClip>& clip) const;
     void SetAnim(const char* name, bool value) const;
     void SetOwnColliderEnabled(bool on) const;
     void SetBarFrameActive(bool on) const;
     void FacePlayer();
     bool deathCounted = false;
+    bool frozen = false;
 };
 
 }  // namespace cl
