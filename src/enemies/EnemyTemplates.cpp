@@ -1,5 +1,8 @@
 #include "enemies/EnemyTemplates.h"
 
+#include "level/LevelTemplates.h"
+#include "level/PlayerDamage.h"
+
 #include "art/Animations.h"
 #include "art/EnemyArt.h"
 #include "art/Models.h"
@@ -145,6 +148,9 @@ Template EnemyBulletTemplate() {
         auto* c = n->AddComponent<SphereCollider>();
         c->isTrigger = true;
         c->radius = 0.08f;
+        auto* harm = n->AddComponent<PlayerHarming>();
+        harm->sound_bullet = Clip("bullet_whiz");
+        harm->coverEffect = CoverHitEffectTemplate();
         return n;
     });
 }
