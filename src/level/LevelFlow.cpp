@@ -2,21 +2,14 @@
 
 #include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
+#include "platform/Analytics.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Overlay.h"
 #include "platform/Prefs.h"
 #include "shell/Monitor.h"
 
 namespace cl {
 
-namespace {
-enum class ProgressionStatus { Start, Complete, Fail };
-// Until the analytics sink joins, the events go to the log.
-struct Analytics {
-    static void Progression(ProgressionStatus, const std::string& name) { Log::Write("Progression " + name); }
-};
-}  // namespace
 
 void InstructionScreen::Start() { GamePlay::playerStatus = GamePlay::noStatus; }
 
