@@ -7,6 +7,7 @@
 #include "platform/StaticState.h"
 #include "platform/automation/Script.h"
 #include "enemies/Register.h"
+#include "level/LevelPreview.h"
 #include "level/Register.h"
 #include "promo/Register.h"
 #include "services/Register.h"
@@ -44,6 +45,7 @@ void RegisterGame() {
     RegisterPromo();
     // The team's model viewer comes last, after every scene of the game.
     art::RegisterGalleryScene();
+    RegisterLevelPreviewScene();
 
     Script::SetButtonLocator(LocateButton);
     StaticState::RequireAllRegistered();
