@@ -1,11 +1,11 @@
 #include "enemies/EnemyTemplates.h"
 
 #include "art/Animations.h"
-#include "art/Effects.h"
 #include "art/EnemyArt.h"
 #include "art/Models.h"
 #include "enemies/Enemy.h"
 #include "enemies/HeadParent.h"
+#include "level/LevelTemplates.h"
 #include "level/PlayerDamage.h"
 #include "level/RagdollKit.h"
 #include "level/ShooterCamera.h"
@@ -165,9 +165,9 @@ Template EnemyBulletTemplate() {
         auto* c = n->AddComponent<SphereCollider>();
         c->isTrigger = true;
         c->radius = 0.08f;
-        auto* h = n->AddComponent<PlayerHarming>();
-        h->sound_bullet = Clip("rifle_shot");
-        h->coverEffect = Template("CoverSparks", [] { return art::BuildSparks(Vec3(0), Vec3(0, 0, -1), 8); });
+        auto* harm = n->AddComponent<PlayerHarming>();
+        harm->sound_bullet = Clip("bullet_whiz");
+        harm->coverEffect = CoverHitEffectTemplate();
         return n;
     });
 }

@@ -10,6 +10,7 @@
 
 namespace cl {
 
+
 void InstructionScreen::Start() { GamePlay::playerStatus = GamePlay::noStatus; }
 
 void InstructionScreen::OnPointerDown(const PointerEvent&) {

@@ -51,7 +51,7 @@ void BuildLevelPreviewScene() {
     cam->SetLocalEulerAngles(w.cameraEuler);
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 60;
-    camera->farClip = 1000;
+    camera->farClip = w.cameraFarClip;
     camera->backgroundColor = w.skyColor;
 }
 

@@ -156,7 +156,10 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
     floor->size = {layout.groundSize.x, 1.0f, layout.groundSize.z};
     floor->center = {0, -0.5f, 0};
     // The kit ground bumps a few centimetres; sink it so nothing floats.
-    art::BuildGround({layout.groundSize.x, layout.groundSize.z}, ground)->SetLocalPosition({0, -0.06f, 0});
+    Node* earth = art::BuildGround({layout.groundSize.x, layout.groundSize.z}, ground);
+    earth->SetLocalPosition({0, -0.06f, 0});
+    // Trodden town ground rather than the kit's grass.
+    earth->GetComponent<MeshRenderer>()->material.color = Color::Hex(0x8A8271);
     w.ground = ground;
     art::BuildSkyDome(root)->SetLocalPosition(layout.groundCenter + Vec3(0, -20, 0));
 

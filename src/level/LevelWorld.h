@@ -51,6 +51,7 @@ struct LevelWorld {
     std::vector<Ref<Node>> lamps;      // point lights of the street lights (at most three)
     Vec3 cameraPosition{0, 1.7f, -2.5f};  // where the main camera starts, behind the left cover
     Vec3 cameraEuler{5, 0, 0};            // and how it is turned (Euler degrees)
+    float cameraFarClip = 1000;           // the sky dome is 400 units out
     Color skyColor{0.79f, 0.86f, 0.92f, 1};  // the camera's background behind the sky dome
 };
 
