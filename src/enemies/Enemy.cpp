@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyManager.h"
 #include "enemies/PlayerLink.h"
+#include "level/PlayerDamage.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
@@ -15,7 +16,6 @@ namespace cl {
 
 int Enemy::availableEnemy = 0;
 int Enemy::topAvailableEnemy = 0;
-Enemy::RagdollHook Enemy::ragdollHook;
 
 namespace {
 const Vec3 kParked{-500.0f, -500.0f, -500.0f};
@@ -341,7 +341,8 @@ void Enemy::Die(Vec3 hitPoint, const Ray* ray, int hitPart) {
     if (body) body->SetHidden(true);
     if (ragdoll) {
         Node* r = ragdoll.Instantiate(N().Position(), N().LocalRotation());
-        if (r && ray && ragdollHook) ragdollHook(*r, *ray, hitPart, enmType);
+        if (r && ray)
+            if (Ragdoll* rd = r->GetComponent<Ragdoll>()) rd->AddForceAtPoint(*ray, hitPart, enmType);
     }
     ReleaseAndCount();
     enemyStatus = deActived;

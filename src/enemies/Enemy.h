@@ -116,11 +116,6 @@ public:
     // True once the soldier has stopped for good because the player went down.
     bool Frozen() const { return frozen; }
 
-    // Pushes a fresh ragdoll copy with the killing shot (ray, hit part 0 body
-    // or 1 head, soldier kind); set by the ragdoll's code.
-    using RagdollHook = std::function<void(Node& ragdoll, const Ray& ray, int hitPart, int enmType)>;
-    static RagdollHook ragdollHook;
-
     static void RegisterStatics();
 
 private:

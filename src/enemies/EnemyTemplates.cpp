@@ -1,13 +1,13 @@
 #include "enemies/EnemyTemplates.h"
 
-#include "level/LevelTemplates.h"
-#include "level/PlayerDamage.h"
-
 #include "art/Animations.h"
 #include "art/EnemyArt.h"
 #include "art/Models.h"
 #include "enemies/Enemy.h"
 #include "enemies/HeadParent.h"
+#include "level/LevelTemplates.h"
+#include "level/PlayerDamage.h"
+#include "level/RagdollKit.h"
 #include "level/ShooterCamera.h"
 #include "platform/Assets.h"
 #include "platform/anim/Animation.h"
@@ -133,8 +133,25 @@ Template SoldierTemplate(int enmType) {
 }
 
 Template SoldierRagdollTemplate(int enmType) {
-    return Template(std::string(NameOf(enmType)) + "Ragdoll",
-                    [enmType] { return art::BuildSoldierRagdoll(KindOf(enmType)); });
+    return Template(std::string(NameOf(enmType)) + "Ragdoll", [enmType] {
+        Node* root = art::BuildSoldier(KindOf(enmType));
+        root->SetName(std::string(NameOf(enmType)) + "Ragdoll");
+        // The dead carry no health bar, laser or grenade.
+        for (const char* name : {"healthBarFrame", "laser", "bomb"})
+            if (Node* n = root->FindDeep(name)) n->SetActive(false);
+        // Shots pass through the dead.
+        root->SetLayerRecursively(Layers::IgnoreRaycast);
+        // The root's own collider, which the ragdoll switches off after a moment.
+        auto* shell = root->AddComponent<BoxCollider>();
+        shell->isTrigger = true;
+        shell->size = Vec3(0.6f, 1.8f, 0.5f);
+        shell->center = Vec3(0, 0.9f, 0);
+        const RagdollParts parts = MakeRagdoll(root);
+        auto* r = root->AddComponent<Ragdoll>();
+        r->mainPart = parts.hips;
+        r->head = parts.head;
+        return root;
+    });
 }
 
 Template EnemyBulletTemplate() {
