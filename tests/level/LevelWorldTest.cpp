@@ -1,0 +1,171 @@
+#include "level/LevelData.h"
+#include "level/LevelWorld.h"
+#include "platform/Engine.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace cl;
+
+namespace {
+
+// The shipped street, built as a scene of its own the way a level builds it.
+class StreetWorld : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto l = LoadLevelLayout(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts/street.json");
+        ASSERT_TRUE(l);
+        layout = *l;
+        Scenes::Register("level_test", [this] { world = BuildLevelWorld(layout); });
+        engine->Boot(0);
+        Frame(2);
+    }
+    LevelLayout layout;
+    LevelWorld world;
+};
+
+int CountTagged(Engine& e, const std::string& tag) {
+    int n = 0;
+    for (Node* node : e.Nodes()) n += node->CompareTag(tag);
+    return n;
+}
+
+}  // namespace
+
+TEST_F(StreetWorld, EveryPointAndTargetIsThereWithItsTagAndLayer) {
+    ASSERT_TRUE(world.root);
+    for (auto [target, tag] : {std::pair{world.leftTarget, "leftTarget"}, {world.rightTarget, "rightTarget"}}) {
+        ASSERT_TRUE(target) << tag;
+        EXPECT_EQ(target->Tag(), tag);
+        EXPECT_EQ(target->Name(), tag);
+        EXPECT_EQ(target->Layer(), Layers::IgnoreRaycast);
+        auto* box = target->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_FALSE(box->Enabled());
+    }
+    EXPECT_EQ(world.leftTarget->Position(), layout.leftCover);
+    EXPECT_EQ(world.rightTarget->Position(), layout.rightCover);
+    EXPECT_EQ(world.playerTarget->Position(), layout.playerTarget);
+    EXPECT_EQ(world.botTarget->Position(), layout.botTarget);
+    EXPECT_EQ(world.playerTarget->Name(), "playerTarget");
+    EXPECT_EQ(world.botTarget->Name(), "botTarget");
+
+    const std::pair<const std::vector<Ref<Node>>*, const std::vector<Vec3>*> lists[] = {
+        {&world.groundCoverPoints, &layout.groundCoverPoints}, {&world.topCoverPoints, &layout.topCoverPoints},
+        {&world.hoverPoints, &layout.hoverPoints},             {&world.spawnPoints, &layout.spawnPoints},
+        {&world.flyingSpawnPoints, &layout.flyingSpawnPoints}};
+    for (auto [nodes, points] : lists) {
+        ASSERT_EQ(nodes->size(), points->size());
+        for (size_t i = 0; i < nodes->size(); ++i) {
+            EXPECT_EQ((*nodes)[i]->Tag(), "empty");
+            EXPECT_EQ((*nodes)[i]->Position(), (*points)[i]);
+            EXPECT_EQ((*nodes)[i]->GetComponent<BoxCollider>(), nullptr);
+        }
+    }
+    ASSERT_EQ(world.coverBlocks.size(), layout.coverBlocks.size());
+    for (auto& b : world.coverBlocks) {
+        auto* box = b->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isTrigger);
+    }
+    // Enemy cover must not read as a plain prop, or its own health would never be reached.
+    ASSERT_EQ(world.enemyCovers.size(), layout.enemyCovers.size());
+    for (auto& c : world.enemyCovers) EXPECT_NE(c->Tag(), "hitable");
+
+    ASSERT_EQ(world.drums.size(), layout.drums.size());
+    for (auto& d : world.drums) {
+        EXPECT_EQ(d->Tag(), "drum");
+        Node* zone = d->Children().front();
+        EXPECT_EQ(zone->Name(), "blastZone");
+        EXPECT_EQ(zone->Layer(), Layers::IgnoreRaycast);
+        auto* s = zone->GetComponent<SphereCollider>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->isTrigger);
+    }
+    EXPECT_EQ(static_cast<int>(world.streetLights.size()), CountTagged(*engine, "streetLight"));
+    EXPECT_FALSE(world.lamps.empty());
+    EXPECT_LE(world.lamps.size(), 3u);
+    EXPECT_EQ(world.sun->GetComponent<Light>()->type, Light::Type::Directional);
+    EXPECT_EQ(CountTagged(*engine, "building"), 9);
+    EXPECT_GE(CountTagged(*engine, "blocker"), 3);
+    EXPECT_GE(CountTagged(*engine, "iron"), 3);
+}
+
+// What a shot from the player's side meets: the surface tags the hit
+// resolution tests, never a cover target or a blast zone, and nothing in the sky.
+TEST_F(StreetWorld, ShotsMeetTheTaggedSurfaceAndPassTriggers) {
+    const Vec3 eye = layout.leftCover + Vec3(0, 1.4f, 0);
+    auto at = [&](Vec3 target) { return math::Normalize(target - eye); };
+    struct Case {
+        const char* what;
+        Vec3 from, dir;
+        const char* tag;  // nullptr: no hit within 600
+    };
+    const Vec3 drum = layout.drums[0].position;
+    const Case cases[] = {
+        {"the road", eye, at({0, 0, 6}), "land"},
+        {"a building front", eye, at({0, 7, 58}), "building"},
+        {"a building side", eye, at({-9, 5, 20}), "building"},
+        {"the sky", eye, math::Normalize(Vec3(0, 1, 0.3f)), nullptr},
+        {"a street light pole", eye, at({-6.4f, 2, 24}), "streetLight"},
+        {"a drum", eye, at(drum + Vec3(0, 0.5f, 0)), "drum"},
+        // Just over the barrel, inside its blast zone: the zone lets the shot by.
+        {"over a drum", eye, at(drum + Vec3(0, 1.6f, 0)), nullptr},
+        {"the container", eye, at({-4.8f, 1.5f, 33.5f}), "iron"},
+        {"the wall behind", eye, Vec3(0, -0.2f, -1), "blocker"},
+        // From behind, through the left cover target's box.
+        {"across the cover target", layout.leftCover + Vec3(0, 1, -1.5f), Vec3(0, -0.05f, 1), "hitable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.from, c.dir, hit, 600.0f);
+        if (!c.tag) {
+            if (got) {
+                EXPECT_NE(hit.node->Tag(), "drum");
+                EXPECT_NE(hit.node->Layer(), Layers::IgnoreRaycast);
+            }
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(hit.node->Tag(), c.tag) << hit.node->Name();
+    }
+}
+
+// The player runs between the covers and every soldier can reach every
+// ground cover point from every spawn point.
+TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
+    EXPECT_TRUE(engine->Module<NavWorld>().HasMesh());
+    EXPECT_FLOAT_EQ(NavSettings::ForScene("level_test").agentRadius, LevelNavSettings().agentRadius);
+
+    Node* p = Node::Create("runner");
+    p->SetPosition(layout.leftCover);
+    auto* agent = p->AddComponent<NavAgent>();
+    agent->radius = 0.4f;
+    agent->acceleration = 30;
+    Frame(1);
+    ASSERT_TRUE(agent->SetDestination(layout.rightCover));
+    EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete);
+    Frame(240);
+    EXPECT_LT(math::Distance(p->Position() * Vec3(1, 0, 1), layout.rightCover * Vec3(1, 0, 1)), 0.3f);
+
+    for (size_t s = 0; s < layout.spawnPoints.size(); ++s) {
+        Node* n = Node::Create("soldier" + std::to_string(s));
+        n->SetPosition(layout.spawnPoints[s]);
+        auto* a = n->AddComponent<NavAgent>();
+        a->radius = 0.4f;
+        Frame(1);
+        for (size_t c = 0; c < layout.groundCoverPoints.size(); ++c) {
+            SCOPED_TRACE("spawn " + std::to_string(s) + " to cover " + std::to_string(c));
+            ASSERT_TRUE(a->SetDestination(layout.groundCoverPoints[c]));
+            EXPECT_EQ(a->PathStatus(), NavPathStatus::Complete);
+        }
+    }
+}
