@@ -81,6 +81,8 @@ protected:
     void Press(Vec2 p) { Input::QueuePointer(1, TouchPhase::Began, p); Frame(); }
     void Move(Vec2 p) { Input::QueuePointer(1, TouchPhase::Moved, p); Frame(); }
     void Release(Vec2 p) { Input::QueuePointer(1, TouchPhase::Ended, p); Frame(); }
+    // Another finger than the one Press, Move and Release use.
+    void Finger(int id, TouchPhase phase, Vec2 p) { Input::QueueTouch(id, phase, p); Frame(); }
     std::string Events() const {
         std::string s;
         for (auto& e : events) s += (s.empty() ? "" : " ") + e;
@@ -248,12 +250,17 @@ TEST_P(ButtonEventsTest, TapsNearTheDrawnEdgeHitAfterAResize) {
         Screen::width = 1280;
         Screen::height = 720;
         engine->LoadScene("ButtonPad");
-        Frame();
+        Frame(2);  // loaded at the end of the first, started in the second
+        Node* n = Named(c.button);
+        ASSERT_TRUE(n->GetComponent<Behaviour>()->Started());
         Screen::width = 2400;
         Screen::height = 1080;
-        if (c.restartAtNewSize) engine->LoadScene("ButtonPad");
-        Frame(2);
-        Node* n = Named(c.button);
+        if (c.restartAtNewSize) {
+            engine->LoadScene("ButtonPad");
+            Frame();
+            n = Named(c.button);
+        }
+        Frame();
         const Rect drawn = n->GetComponent<RectTransform>()->ScreenRect();
         ASSERT_NEAR(drawn.width, 300, 0.01f) << "the canvas is scaled by 1.5";
         Rect runner;
@@ -326,19 +333,14 @@ class ButtonFingerTest : public ButtonEventsTest {};
 // Aiming with one finger while pressing a button with another.
 TEST_P(ButtonFingerTest, OnlyTheFingerThatPressedReleases) {
     Press(onA);
-    Input::QueueTouch(2, TouchPhase::Began, nowhere);
-    Frame();
-    Input::QueueTouch(2, TouchPhase::Moved, nowhere + Vec2(-50, -40));
-    Frame();
-    Input::QueueTouch(2, TouchPhase::Ended, nowhere + Vec2(-50, -40));
-    Frame();
+    Finger(2, TouchPhase::Began, nowhere);
+    Finger(2, TouchPhase::Moved, nowhere + Vec2(-50, -40));
+    Finger(2, TouchPhase::Ended, nowhere + Vec2(-50, -40));
     EXPECT_EQ(Events(), "A:down A:hold");
     EXPECT_EQ(a->isSelected, 1);
     // A second finger that lifts on the held button does not click it either.
-    Input::QueueTouch(3, TouchPhase::Began, onA + Vec2(30, 0));
-    Frame();
-    Input::QueueTouch(3, TouchPhase::Ended, onA + Vec2(30, 0));
-    Frame();
+    Finger(3, TouchPhase::Began, onA + Vec2(30, 0));
+    Finger(3, TouchPhase::Ended, onA + Vec2(30, 0));
     EXPECT_EQ(Events(), "A:down A:hold");
     Release(onA);
     EXPECT_EQ(Events(), "A:down A:hold A:up A:clicked");
@@ -347,10 +349,8 @@ TEST_P(ButtonFingerTest, OnlyTheFingerThatPressedReleases) {
 TEST_P(ButtonFingerTest, SlidingOffAndLiftingAnotherFingerGivesNoUp) {
     Press(onA);
     Move(nowhere);
-    Input::QueueTouch(2, TouchPhase::Began, onB);
-    Frame();
-    Input::QueueTouch(2, TouchPhase::Ended, onB);
-    Frame();
+    Finger(2, TouchPhase::Began, onB);
+    Finger(2, TouchPhase::Ended, onB);
     // B heard its own finger; A waits for the finger that left it.
     EXPECT_EQ(Events(), "A:down A:hold A:exit B:down B:hold B:up B:clicked");
     Release(nowhere);
