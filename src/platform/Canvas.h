@@ -10,6 +10,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/EngineModule.h"
 #include "platform/Overlay.h"
 
 #include <memory>
@@ -32,13 +33,18 @@ public:
     void SetSize(Vec2 size);  // adjusts sizeDelta for stretched anchors
     // Rectangle relative to this node's pivot, in local units.
     Rect LocalRect() const;
-    // Rectangle on the screen in pixels, with the world scale applied.
+    // Rectangle on the screen in pixels, with the world scale applied: what
+    // the renderer draws.
     Rect ScreenRect() const;
+    // The same rectangle as it would be drawn with this node at another local
+    // scale (a button measures itself at rest while it is shrunk).
+    Rect ScreenRectAtScale(Vec3 localScale) const;
     bool HitTest(Vec2 screenPoint) const;
     // Re-places this node after its parent's rectangle changed.
     void FollowAnchors();
 
 private:
+    Rect RectAt(Vec3 worldScale) const;
     Vec2 AnchorReference() const;  // local point of the anchor, from the parent's pivot
     Vec2 lastReference{0, 0};
     bool placed = false;
@@ -66,10 +72,12 @@ public:
     float ScaleFactor() const;
     // The canvas rectangle around its centre, in canvas units.
     Rect RootRect() const;
-    // Keeps the root rectangle on the screen; called by the engine each frame.
+    // Keeps the root rectangle on the screen; the canvas module calls it each frame.
     void Layout();
+    // Every live canvas of the current engine.
     static void LayoutAll();
-    // Live canvases in drawing order: by sorting order, then by when they went live.
+    // The current engine's live canvases in drawing order: by sorting order,
+    // then by when they went live.
     static std::vector<Canvas*> InDrawOrder();
 
 protected:
@@ -99,6 +107,25 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool rightToLeft = false;  // set for Arabic
     bool Showing() const;
+};
+
+// The engine module of the canvas interface: keeps the live canvases, lays
+// them out once input is read, and answers picking and screen rectangles for
+// canvas elements.
+class CanvasLayer : public EngineModule {
+public:
+    const char* Name() const override { return "canvas"; }
+    void AfterInput() override;
+    bool ScreenRectOf(const Node& node, Rect& out) const override;
+    // The last raycast-target image drawn under the point.
+    Node* Pick(Vec2 screenPoint, float& distance) const override;
+
+    void Join(Canvas* c);
+    void Leave(Canvas* c);
+    std::vector<Canvas*> InDrawOrder() const;
+
+private:
+    std::vector<Canvas*> live;  // in the order they went live
 };
 
 }  // namespace cl
