@@ -11,7 +11,7 @@
 //   4. Start for every live behaviour that has not started, then Update
 //   5. timed routines resume
 //   6. tweens advance
-//   7. each module's FrameUpdate, in module order (navigation, animation, audio)
+//   7. each module's FrameUpdate, in module order (navigation, animation, audio, adverts)
 //   8. LateUpdate
 //   9. drawing (the render hook, when a window exists)
 //  10. end of frame: delayed and queued destroys, then a requested scene load,

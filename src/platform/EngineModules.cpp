@@ -6,10 +6,12 @@
 //   navigation  the crowd moves each frame
 //   animation   animators and clip players advance each frame
 //   audio       sources mix and advance each frame
+//   adverts     the house advert service hands its events to the main thread each frame
 #include "platform/Audio.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Overlay.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -23,6 +25,7 @@ void Engine::InstallModules() {
     modules.push_back(std::make_unique<NavWorld>());
     modules.push_back(std::make_unique<AnimationSystem>());
     modules.push_back(std::make_unique<AudioMixer>());
+    modules.push_back(std::make_unique<ads::HouseAds>());
 }
 
 }  // namespace cl

@@ -18,7 +18,7 @@
 namespace cl::test {
 namespace {
 
-const std::vector<std::string> kOrder{"canvas", "overlay", "physics", "navigation", "animation", "audio"};
+const std::vector<std::string> kOrder{"canvas", "overlay", "physics", "navigation", "animation", "audio", "adverts"};
 
 // Joins every module the way a level does, last module first, and runs a
 // second of frames.

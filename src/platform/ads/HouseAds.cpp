@@ -47,7 +47,9 @@ size_t MainThreadQueue::Pending() const {
 
 // ---------------------------------------------------------------- worker
 
-AdWorker::AdWorker() : thread([this] { Run(); }) {}
+// Every engine has the advert module, most never show an advert: the thread
+// starts with the first job.
+AdWorker::AdWorker() = default;
 
 AdWorker::~AdWorker() {
     {
@@ -55,7 +57,7 @@ AdWorker::~AdWorker() {
         stop = true;
     }
     wake.notify_all();
-    thread.join();
+    if (thread.joinable()) thread.join();
 }
 
 void AdWorker::Post(std::function<void()> job) {
@@ -63,6 +65,7 @@ void AdWorker::Post(std::function<void()> job) {
         std::lock_guard lock(mutex);
         jobs.push_back(std::move(job));
         ++posted;
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
     }
     wake.notify_one();
 }

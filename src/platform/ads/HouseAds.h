@@ -71,6 +71,7 @@ public:
     std::shared_ptr<RewardBasedVideoAd> RewardBasedVideo() override;
 
     // ---- EngineModule
+    const char* Name() const override { return "adverts"; }
     void FrameUpdate(float dt) override;
 
     // ---- what is going on, for the state dump and tests
