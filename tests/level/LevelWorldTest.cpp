@@ -1,5 +1,7 @@
 #include "level/LevelData.h"
+#include "level/LevelPreview.h"
 #include "level/LevelWorld.h"
+#include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
@@ -167,5 +169,34 @@ TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
             ASSERT_TRUE(a->SetDestination(layout.groundCoverPoints[c]));
             EXPECT_EQ(a->PathStatus(), NavPathStatus::Complete);
         }
+    }
+}
+
+// The preview scene through the engine: the street with its figures, and
+// with no data folder to read, one line and an empty scene instead of a crash.
+TEST(LevelPreview, ShowsTheStreetOrSaysWhyNot) {
+    for (bool dataThere : {true, false}) {
+        SCOPED_TRACE(dataThere ? "with data" : "without data");
+        const std::string empty = test::MakeTempDir();
+        if (!dataThere) setenv("COVERLINE_GAME_DATA", empty.c_str(), 1);
+        Scenes::Clear();
+        RegisterLevelPreviewScene();
+        {
+            LogCapture log;
+            Engine engine;
+            engine.Boot(Scenes::IndexOf("LevelPreview"));
+            for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
+            int worlds = 0, cameras = 0;
+            for (Node* n : engine.Nodes()) {
+                worlds += n->Name() == "LevelWorld";
+                cameras += n->CompareTag("MainCamera");
+            }
+            EXPECT_EQ(worlds, dataThere ? 1 : 0);
+            EXPECT_EQ(cameras, dataThere ? 1 : 0);
+            EXPECT_EQ(log.Contains("LevelPreview: no layout to show"), !dataThere);
+        }
+        unsetenv("COVERLINE_GAME_DATA");
+        Scenes::Clear();
+        test::RemoveTree(empty);
     }
 }
