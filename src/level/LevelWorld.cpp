@@ -8,6 +8,7 @@
 #include "platform/Render.h"
 #include "platform/physics/Collider.h"
 
+#include <cmath>
 #include <functional>
 
 namespace cl {
@@ -97,6 +98,23 @@ Node* Place(Node* group, const Placement& p, int index, const std::string& tagOv
 
 Node* Group(Node* root, const char* name) { return Node::Create(name, root); }
 
+// True when a placed thing's footprint, however it is turned, stays wholly
+// outside the walk area: it can never be in anyone's way, so the navigation
+// mesh need not voxelise it (tall buildings are most of that cost).
+bool OutsideWalkArea(const LevelLayout& l, const Placement& p, const Node* n) {
+    if (l.walkSize.x <= 0 || l.walkSize.z <= 0) return false;
+    const auto* box = n->GetComponent<BoxCollider>();
+    if (!box) return false;
+    if (std::fabs(p.euler.x) > 0.01f || std::fabs(p.euler.z) > 0.01f) return false;  // tipped: keep it
+    const Vec3 h = box->size * n->LocalScale() * 0.5f;
+    const float yaw = p.euler.y * math::kDeg2Rad;
+    const float cs = std::fabs(std::cos(yaw)), sn = std::fabs(std::sin(yaw));
+    const float hx = cs * h.x + sn * h.z, hz = sn * h.x + cs * h.z;  // the turned box's extent
+    const Vec3 c = p.position + math::FromEuler(p.euler) * (box->center * n->LocalScale());
+    return std::fabs(c.x - l.walkCenter.x) - hx >= l.walkSize.x * 0.5f - 1e-3f ||
+           std::fabs(c.z - l.walkCenter.z) - hz >= l.walkSize.z * 0.5f - 1e-3f;
+}
+
 Node* CoverTarget(Node* root, const char* name, Vec3 at) {
     Node* n = Point(root, name, at, name);
     // A trigger the player's own trigger meets on arrival; never in a shot's way.
@@ -137,7 +155,7 @@ NavSettings LevelNavSettings() {
     s.agentHeight = 1.8f;
     s.agentClimb = 0.3f;
     s.agentSlope = 40.0f;
-    s.cellSize = 0.2f;
+    s.cellSize = 0.25f;
     s.cellHeight = 0.1f;
     return s;
 }
@@ -161,6 +179,15 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
     // Trodden town ground rather than the kit's grass.
     earth->GetComponent<MeshRenderer>()->material.color = Color::Hex(0x8A8271);
     w.ground = ground;
+    if (layout.walkSize.x > 0 && layout.walkSize.z > 0) {
+        // The mesh covers only where people walk: building it over the whole
+        // ground, behind the houses, would cost a level load for nothing.
+        ground->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
+        Node* walk = Point(root, "WalkArea", layout.walkCenter, "land");
+        auto* area = walk->AddComponent<BoxCollider>();
+        area->size = {layout.walkSize.x, 1.0f, layout.walkSize.z};
+        area->center = {0, -0.5f, 0};
+    }
     art::BuildSkyDome(root)->SetLocalPosition(layout.groundCenter + Vec3(0, -20, 0));
 
     Node* sun = Node::Create("Sun", root);
@@ -205,7 +232,10 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
 
     // The static world.
     Node* statics = Group(root, "Statics");
-    for (size_t i = 0; i < layout.walls.size(); ++i) Place(statics, layout.walls[i], static_cast<int>(i));
+    for (size_t i = 0; i < layout.walls.size(); ++i) {
+        Node* n = Place(statics, layout.walls[i], static_cast<int>(i));
+        if (OutsideWalkArea(layout, layout.walls[i], n)) n->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
+    }
     Node* props = Group(root, "Props");
     for (size_t i = 0; i < layout.props.size(); ++i) Place(props, layout.props[i], static_cast<int>(i));
     Node* drums = Group(root, "Drums");

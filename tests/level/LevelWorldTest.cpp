@@ -145,6 +145,26 @@ TEST_F(StreetWorld, ShotsMeetTheTaggedSurfaceAndPassTriggers) {
 // ground cover point from every spawn point.
 TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
     EXPECT_TRUE(engine->Module<NavWorld>().HasMesh());
+    // Houses along the walk area's edge stay out of the mesh build; what
+    // stands in the street is an obstacle in it.
+    for (Node* n : engine->Nodes()) {
+        auto* m = n->GetComponent<NavMeshModifier>();
+        const bool ignored = m && m->ignoreFromBuild;
+        if (n->CompareTag("building")) EXPECT_TRUE(ignored) << n->Name();
+        if (n->Name().rfind("container", 0) == 0 || n->Name().rfind("car", 0) == 0 || n->CompareTag("drum"))
+            EXPECT_FALSE(ignored) << n->Name();
+    }
+    {
+        // Straight through the container is not a way: the path goes round it.
+        Node* probe = Node::Create("probe");
+        probe->SetPosition({-4.8f, 0, 31});
+        auto* a = probe->AddComponent<NavAgent>();
+        a->radius = 0.4f;
+        Frame(1);
+        ASSERT_TRUE(a->SetDestination({-4.8f, 0, 42}));
+        EXPECT_GT(a->RemainingDistance(), 11.5f);
+        Destroy(probe);
+    }
     EXPECT_FLOAT_EQ(NavSettings::ForScene("level_test").agentRadius, LevelNavSettings().agentRadius);
 
     Node* p = Node::Create("runner");
