@@ -28,6 +28,20 @@ public:
     void Cylinder(Vec3 centre, float radius, float height, Color c, Vec3 euler = Vec3(0)) {
         Add(*unitCylinder, centre, {radius * 2, height, radius * 2}, c, math::FromEuler(euler));
     }
+    // A flat rectangle facing `out`, spanning `right` and `up` (half sizes
+    // included in the vectors): two triangles where a box takes twelve.
+    void Panel(Vec3 centre, Vec3 right, Vec3 up, Vec3 out, Color c) {
+        const Vec3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
+        const uint32_t base = static_cast<uint32_t>(b.mesh.vertices.size());
+        for (const Vec3& p : corners) b.AddVertex(p, out, {0, 0}, c);
+        if (math::Dot(math::Cross(corners[1] - corners[0], corners[2] - corners[0]), out) >= 0) {
+            b.AddTriangle(base, base + 1, base + 2);
+            b.AddTriangle(base, base + 2, base + 3);
+        } else {
+            b.AddTriangle(base, base + 2, base + 1);
+            b.AddTriangle(base, base + 3, base + 2);
+        }
+    }
     void Wedge(Vec3 centre, Vec3 size, Color c, Vec3 euler = Vec3(0)) {
         Add(*unitWedge, centre, size, c, math::FromEuler(euler));
     }
@@ -92,9 +106,12 @@ void Windows(Merge& m, Vec3 centre, Vec3 along, Vec3 out, float length, float he
                 face(a, 2.3f, {1.6f, 0.15f, 0.3f}, 0.1f, sill);
                 continue;
             }
-            face(a, y, {1.34f, 1.64f, 0.08f}, 0.01f, frame);
-            face(a, y, {1.1f, 1.4f, 0.1f}, 0.02f, glass);
-            face(a, y - 0.82f, {1.45f, 0.1f, 0.24f}, 0.08f, sill);
+            // Windows are panels on the wall (a facade has dozens): frame, glass, sill.
+            const Vec3 at = centre + along * a + Vec3(0, y, 0);
+            m.Panel(at + out * 0.015f, along * 0.67f, Vec3(0, 0.82f, 0), out, frame);
+            m.Panel(at + out * 0.03f, along * 0.55f, Vec3(0, 0.7f, 0), out, glass);
+            m.Panel(at + Vec3(0, -0.77f, 0) + out * 0.12f, along * 0.72f, out * 0.12f, Vec3(0, 1, 0), sill);
+            m.Panel(at + Vec3(0, -0.82f, 0) + out * 0.24f, along * 0.72f, Vec3(0, 0.05f, 0), out, sill);
         }
     }
 }

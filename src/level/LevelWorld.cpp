@@ -1,6 +1,7 @@
 #include "level/LevelWorld.h"
 
 #include "art/LevelArt.h"
+#include "art/MeshKit.h"
 #include "art/Models.h"
 #include "art/Parts.h"
 #include "platform/Engine.h"
@@ -8,6 +9,7 @@
 #include "platform/Render.h"
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -174,10 +176,15 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
     floor->size = {layout.groundSize.x, 1.0f, layout.groundSize.z};
     floor->center = {0, -0.5f, 0};
     // The kit ground bumps a few centimetres; sink it so nothing floats.
-    Node* earth = art::BuildGround({layout.groundSize.x, layout.groundSize.z}, ground);
-    earth->SetLocalPosition({0, -0.06f, 0});
-    // Trodden town ground rather than the kit's grass.
-    earth->GetComponent<MeshRenderer>()->material.color = Color::Hex(0x8A8271);
+    {
+        // Trodden town ground, flat and coarse: the street covers most of it,
+        // and every triangle costs a software renderer twice (shadow, colour).
+        Node* earth = Node::Create("GroundLook", ground);
+        auto* r = earth->AddComponent<MeshRenderer>();
+        const int cells = std::clamp(static_cast<int>(std::max(layout.groundSize.x, layout.groundSize.z) / 5), 4, 24);
+        r->mesh = art::Ground({layout.groundSize.x, layout.groundSize.z}, cells, Color::Hex(0x8A8271), 0.1f, 0.0f);
+        r->castShadows = false;
+    }
     w.ground = ground;
     if (layout.walkSize.x > 0 && layout.walkSize.z > 0) {
         // The mesh covers only where people walk: building it over the whole
