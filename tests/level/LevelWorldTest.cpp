@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 using namespace cl;
@@ -141,6 +142,28 @@ TEST_F(StreetWorld, ShotsMeetTheTaggedSurfaceAndPassTriggers) {
     }
 }
 
+// A soldier standing up behind any ground cover point can be shot from
+// either cover, and a sniper on a roof too: nothing of the street stands in
+// the line of fire (the soldier's own cover is lower than his chest).
+TEST_F(StreetWorld, EveryCoverPointIsInTheLineOfFire) {
+    auto clear = [](Vec3 from, Vec3 to) -> ::testing::AssertionResult {
+        RaycastHit hit;
+        const Vec3 d = to - from;
+        if (!Physics::Raycast(from, math::Normalize(d), hit, math::Length(d))) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "blocked by " << hit.node->Name() << " at " << hit.point.x << ", "
+                                             << hit.point.y << ", " << hit.point.z;
+    };
+    for (Vec3 cover : {layout.leftCover, layout.rightCover}) {
+        const Vec3 eye = cover + Vec3(0, 1.5f, 0);
+        for (size_t i = 0; i < layout.groundCoverPoints.size(); ++i)
+            EXPECT_TRUE(clear(eye, layout.groundCoverPoints[i] + Vec3(0, 1.3f, 0))) << "ground point " << i;
+        for (size_t i = 0; i < layout.topCoverPoints.size(); ++i)
+            EXPECT_TRUE(clear(eye, layout.topCoverPoints[i] + Vec3(0, 1.4f, 0))) << "top point " << i;
+        for (size_t i = 0; i < layout.hoverPoints.size(); ++i)
+            EXPECT_TRUE(clear(eye, layout.hoverPoints[i])) << "hover point " << i;
+    }
+}
+
 // The player runs between the covers and every soldier can reach every
 // ground cover point from every spawn point.
 TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
@@ -219,4 +242,34 @@ TEST(LevelPreview, ShowsTheStreetOrSaysWhyNot) {
         Scenes::Clear();
         test::RemoveTree(empty);
     }
+}
+
+// The least a layout may hold: no lights, drums, walls or walk area. The
+// world still stands, with a mesh over the whole ground and no lamps.
+TEST(LevelWorldBare, BuildsFromTheSmallestLayout) {
+    const std::string dir = test::MakeTempDir();
+    const std::string path = dir + "/bare.json";
+    std::ofstream(path) << R"({"name": "bare", "leftCover": [-2, 0, 0], "rightCover": [2, 0, 0],
+        "playerTarget": [0, 1, 10], "botTarget": [0, 1, 0],
+        "groundCoverPoints": [[0, 0, 8], [3, 0, 9]], "spawnPoints": [[0, 0, 20]]})";
+    auto layout = LoadLevelLayout(path);
+    test::RemoveTree(dir);
+    ASSERT_TRUE(layout);
+    Scenes::Clear();
+    LevelWorld w;
+    Scenes::Register("level_bare", [&] { w = BuildLevelWorld(*layout); });
+    {
+        Engine engine;
+        engine.Boot(0);
+        engine.Step(1.0 / 60);
+        ASSERT_TRUE(w.root);
+        EXPECT_TRUE(w.lamps.empty());
+        EXPECT_TRUE(w.drums.empty());
+        EXPECT_EQ(w.groundCoverPoints.size(), 2u);
+        EXPECT_TRUE(engine.Module<NavWorld>().HasMesh());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(20, 5, 20), Vec3(0, -1, 0), hit, 600.0f));
+        EXPECT_EQ(hit.node->Tag(), "land");
+    }
+    Scenes::Clear();
 }
