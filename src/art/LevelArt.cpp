@@ -147,6 +147,45 @@ Node* BuildBuilding(Vec3 size, int style, Node* parent) {
     return root;
 }
 
+Node* BuildWarehouse(Vec3 size, int style, Node* parent) {
+    static const Color colours[] = {C(0x6F8491), C(0x9A5B3E), C(0x6E7F5C), C(0xA8A39A)};
+    const Color wall = colours[((style % 4) + 4) % 4];
+    const Color rib = pal::Scale(wall, 0.82f), trim = pal::Scale(wall, 0.62f);
+    const Vec3 h = size * 0.5f;
+    Merge m("Warehouse");
+    m.Box({0, h.y, 0}, size, wall);
+    m.Box({0, 0.4f, 0}, {size.x + 0.1f, 0.8f, size.z + 0.1f}, C(0x8C8A84));  // concrete footing
+    const float t = 0.2f, ph = 0.6f, py = size.y + ph * 0.5f;
+    m.Box({0, py, -h.z + t * 0.5f}, {size.x, ph, t}, trim);
+    m.Box({0, py, h.z - t * 0.5f}, {size.x, ph, t}, trim);
+    m.Box({-h.x + t * 0.5f, py, 0}, {t, ph, size.z}, trim);
+    m.Box({h.x - t * 0.5f, py, 0}, {t, ph, size.z}, trim);
+    m.Box({0, size.y + 0.02f, 0}, {size.x - 0.1f, 0.04f, size.z - 0.1f}, C(0x55524D));
+    // Three faces the yard sees: corrugation, a roller door, a strip of high windows.
+    struct Face { Vec3 centre, along, out; float length; };
+    const Face faces[] = {{{0, 0, -h.z}, {1, 0, 0}, {0, 0, -1}, size.x},
+                          {{-h.x, 0, 0}, {0, 0, 1}, {-1, 0, 0}, size.z},
+                          {{h.x, 0, 0}, {0, 0, 1}, {1, 0, 0}, size.z}};
+    for (const Face& f : faces) {
+        const float ribHeight = (size.y - 0.8f) * 0.5f;
+        for (float a = -f.length * 0.5f + 0.4f; a < f.length * 0.5f - 0.3f; a += 0.8f)
+            m.Panel(f.centre + f.along * a + Vec3(0, 0.8f + ribHeight, 0) + f.out * 0.02f, f.along * 0.12f,
+                    Vec3(0, ribHeight, 0), f.out, rib);
+        const float doorW = std::min(5.0f, f.length * 0.3f), doorH = std::min(4.5f, size.y * 0.55f);
+        const Vec3 door = f.centre + Vec3(0, doorH * 0.5f, 0) + f.out * 0.04f;
+        m.Panel(door, f.along * (doorW * 0.5f), Vec3(0, doorH * 0.5f, 0), f.out, C(0xB7B2A6));
+        for (float y = -doorH * 0.5f + 0.3f; y < doorH * 0.5f; y += 0.3f)
+            m.Panel(door + Vec3(0, y, 0) + f.out * 0.01f, f.along * (doorW * 0.5f), Vec3(0, 0.02f, 0), f.out, C(0x8F8A7E));
+        m.Panel(door + Vec3(0, doorH * 0.5f + 0.15f, 0) + f.out * 0.05f, f.along * (doorW * 0.5f + 0.2f),
+                Vec3(0, 0.15f, 0), f.out, C(0xD9B23A));
+        m.Panel(f.centre + Vec3(0, size.y - 1.3f, 0) + f.out * 0.05f, f.along * (f.length * 0.38f), Vec3(0, 0.4f, 0),
+                f.out, C(0x2E3A44));
+    }
+    Node* root = Node::Create("Warehouse", parent);
+    m.Finish(root);
+    return root;
+}
+
 Node* BuildStreetLight(Node* parent) {
     Merge m("StreetLightPole");
     const Color metal = C(0x3C434A);

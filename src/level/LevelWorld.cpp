@@ -36,6 +36,8 @@ KindArt ArtFor(const std::string& kind) {
     };
     if (kind == "building")
         return {[](Vec3 s, int i, Node* p) { return BuildBuilding(s, i, p); }, {0, 0.5f, 0}, {1, 1, 1}, true};
+    if (kind == "warehouse")
+        return {[](Vec3 s, int i, Node* p) { return BuildWarehouse(s, i, p); }, {0, 0.5f, 0}, {1, 1, 1}, true};
     if (kind == "wall" || kind == "brickWall") {
         const WallKind w = kind == "wall" ? WallKind::Concrete : WallKind::Brick;
         return {[w](Vec3 s, int, Node* p) { return BuildWall(s, w, p); }, {0, 0.5f, 0}, {1, 1, 1}, true};

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -17,12 +19,11 @@ using namespace cl;
 
 namespace {
 
-// The shipped street, built as a scene of its own the way a level builds it.
-class StreetWorld : public test::EngineFixture {
+// A shipped layout, built as a scene of its own the way a level builds it.
+class ShippedWorld : public test::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        auto l = LoadLevelLayout(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts/street.json");
+    void Load(const std::string& name) {
+        auto l = LoadLevelLayout(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts/" + name + ".json");
         ASSERT_TRUE(l);
         layout = *l;
         Scenes::Register("level_test", [this] { world = BuildLevelWorld(layout); });
@@ -33,6 +34,31 @@ protected:
     LevelWorld world;
 };
 
+// Every layout file the game ships.
+class EveryLayout : public ShippedWorld, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        ShippedWorld::SetUp();
+        Load(GetParam());
+    }
+};
+
+class StreetWorld : public ShippedWorld {
+protected:
+    void SetUp() override {
+        ShippedWorld::SetUp();
+        Load("street");
+    }
+};
+
+std::vector<std::string> ShippedLayouts() {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int CountTagged(Engine& e, const std::string& tag) {
     int n = 0;
     for (Node* node : e.Nodes()) n += node->CompareTag(tag);
@@ -41,7 +67,7 @@ int CountTagged(Engine& e, const std::string& tag) {
 
 }  // namespace
 
-TEST_F(StreetWorld, EveryPointAndTargetIsThereWithItsTagAndLayer) {
+TEST_P(EveryLayout, EveryPointAndTargetIsThereWithItsTagAndLayer) {
     ASSERT_TRUE(world.root);
     for (auto [target, tag] : {std::pair{world.leftTarget, "leftTarget"}, {world.rightTarget, "rightTarget"}}) {
         ASSERT_TRUE(target) << tag;
@@ -96,9 +122,11 @@ TEST_F(StreetWorld, EveryPointAndTargetIsThereWithItsTagAndLayer) {
     EXPECT_FALSE(world.lamps.empty());
     EXPECT_LE(world.lamps.size(), 3u);
     EXPECT_EQ(world.sun->GetComponent<Light>()->type, Light::Type::Directional);
-    EXPECT_EQ(CountTagged(*engine, "building"), 9);
-    EXPECT_GE(CountTagged(*engine, "blocker"), 3);
-    EXPECT_GE(CountTagged(*engine, "iron"), 3);
+    std::map<std::string, int> tags;
+    for (auto* list : {&layout.walls, &layout.props})
+        for (auto& p : *list) ++tags[p.tag];
+    for (auto& [tag, n] : tags)
+        if (tag != "hitable") EXPECT_EQ(CountTagged(*engine, tag), n + (tag == "land" ? 1 + (layout.walkSize.x > 0) : 0)) << tag;
 }
 
 // What a shot from the player's side meets: the surface tags the hit
@@ -145,7 +173,7 @@ TEST_F(StreetWorld, ShotsMeetTheTaggedSurfaceAndPassTriggers) {
 // A soldier standing up behind any ground cover point can be shot from
 // either cover, and a sniper on a roof too: nothing of the street stands in
 // the line of fire (the soldier's own cover is lower than his chest).
-TEST_F(StreetWorld, EveryCoverPointIsInTheLineOfFire) {
+TEST_P(EveryLayout, EveryCoverPointIsInTheLineOfFire) {
     auto clear = [](Vec3 from, Vec3 to) -> ::testing::AssertionResult {
         RaycastHit hit;
         const Vec3 d = to - from;
@@ -166,28 +194,8 @@ TEST_F(StreetWorld, EveryCoverPointIsInTheLineOfFire) {
 
 // The player runs between the covers and every soldier can reach every
 // ground cover point from every spawn point.
-TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
+TEST_P(EveryLayout, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
     EXPECT_TRUE(engine->Module<NavWorld>().HasMesh());
-    // Houses along the walk area's edge stay out of the mesh build; what
-    // stands in the street is an obstacle in it.
-    for (Node* n : engine->Nodes()) {
-        auto* m = n->GetComponent<NavMeshModifier>();
-        const bool ignored = m && m->ignoreFromBuild;
-        if (n->CompareTag("building")) EXPECT_TRUE(ignored) << n->Name();
-        if (n->Name().rfind("container", 0) == 0 || n->Name().rfind("car", 0) == 0 || n->CompareTag("drum"))
-            EXPECT_FALSE(ignored) << n->Name();
-    }
-    {
-        // Straight through the container is not a way: the path goes round it.
-        Node* probe = Node::Create("probe");
-        probe->SetPosition({-4.8f, 0, 31});
-        auto* a = probe->AddComponent<NavAgent>();
-        a->radius = 0.4f;
-        Frame(1);
-        ASSERT_TRUE(a->SetDestination({-4.8f, 0, 42}));
-        EXPECT_GT(a->RemainingDistance(), 11.5f);
-        Destroy(probe);
-    }
     EXPECT_FLOAT_EQ(NavSettings::ForScene("level_test").agentRadius, LevelNavSettings().agentRadius);
 
     Node* p = Node::Create("runner");
@@ -213,6 +221,29 @@ TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
             EXPECT_EQ(a->PathStatus(), NavPathStatus::Complete);
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLayout, ::testing::ValuesIn(ShippedLayouts()),
+                         [](const auto& info) { return info.param; });
+
+// Houses along the walk area's edge stay out of the mesh build; what stands
+// in the street is an obstacle in it.
+TEST_F(StreetWorld, OnlyTheWalkAreaGoesIntoTheMesh) {
+    for (Node* n : engine->Nodes()) {
+        auto* m = n->GetComponent<NavMeshModifier>();
+        const bool ignored = m && m->ignoreFromBuild;
+        if (n->CompareTag("building")) EXPECT_TRUE(ignored) << n->Name();
+        if (n->Name().rfind("container", 0) == 0 || n->Name().rfind("car", 0) == 0 || n->CompareTag("drum"))
+            EXPECT_FALSE(ignored) << n->Name();
+    }
+    // Straight through the container is not a way: the path goes round it.
+    Node* probe = Node::Create("probe");
+    probe->SetPosition({-4.8f, 0, 31});
+    auto* a = probe->AddComponent<NavAgent>();
+    a->radius = 0.4f;
+    Frame(1);
+    ASSERT_TRUE(a->SetDestination({-4.8f, 0, 42}));
+    EXPECT_GT(a->RemainingDistance(), 11.5f);
 }
 
 // The preview scene through the engine: the street with its figures, and
