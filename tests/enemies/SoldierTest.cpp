@@ -265,6 +265,26 @@ TEST_F(Soldier, IsCountedDeadOnceHoweverItDies) {
     }
 }
 
+TEST_F(Soldier, DyingJustBeforeAMoveLeavesNoPointTaken) {
+    struct Case { const char* name; bool blast; };
+    for (const Case c : {Case{"shot", false}, Case{"blast", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Build({.totalEnm = 1});
+        Enemy* e = FirstSoldier();
+        ASSERT_TRUE(InCover(e));
+        e->timeBetweenStand = 1e6f;
+        e->StartRoutine(e->ChangePosition());
+        Frame(60 * 2 - 6);  // the move is due a tenth of a second from now
+        if (c.blast) e->BlastEnemy();
+        else controller->StartRoutine(e->ReduceHealth(99, HitOn(e->GetNode()), ShotRay(), 1));
+        Frame(30);
+        for (auto& p : spawner->enmCoverPtArray) EXPECT_EQ(p->Tag(), "empty") << p->Name();
+        EXPECT_EQ(Enemy::availableEnemy, 0);
+    }
+}
+
 TEST_F(Soldier, RagdollFallsAndTheKillingShotPushesIt) {
     Build({.totalEnm = 1});
     Enemy* e = FirstSoldier();
