@@ -34,6 +34,7 @@ struct RunOptions {
     std::string screenshotFile;          // taken after the last frame (window only)
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
+    float renderScale = 0;               // the 3D layer's resolution, 0.25 to 1; 0: chosen per machine
 };
 
 
@@ -49,6 +50,8 @@ public:
     virtual double Now() = 0;               // seconds, monotonic
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     virtual void Close() = 0;
+    // The first line of the frame statistics, after "# " (how the frames are drawn).
+    virtual std::string StatsHeader() { return {}; }
 };
 
 using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;

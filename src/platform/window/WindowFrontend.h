@@ -25,6 +25,7 @@ public:
     double Now() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void Close() override;
+    std::string StatsHeader() override;
 
     // ---- direct use (tests, tools)
     bool Open(int width, int height, bool mouseAsTouch);
@@ -52,6 +53,7 @@ private:
     bool screenshotRequested = false;
     bool audioAttached = false;
     double lastPresent = 0;
+    float renderScale = 0;
 };
 
 // The factory the runner uses for windowed runs.
