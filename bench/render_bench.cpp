@@ -193,6 +193,7 @@ void BM_GameScene(benchmark::State& state) {
     state.counters["scale"] = st.scale;
     state.counters["meshes"] = st.meshes + st.batched;
     state.counters["culled"] = st.culled;
+    state.counters["casters"] = st.shadowCasters;
     state.counters["draws"] = st.drawCalls;
     state.counters["shadow_px"] = st.shadowFragments / pixels;
     state.counters["opaque_px"] = st.opaqueFragments / pixels;

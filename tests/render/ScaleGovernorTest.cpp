@@ -82,7 +82,9 @@ TEST(ScaleGovernorTest, SettlesWhereTheFrameFitsAndStaysThere) {
         EXPECT_GE(r.final, c.expectLow - 1e-4f) << c.what;
         EXPECT_LE(r.final, c.expectHigh + 1e-4f) << c.what;
         EXPECT_EQ(r.changesAfter, 0) << c.what << ": the scale kept moving";
-        if (r.final > 0.5f + 1e-4f) EXPECT_LT(cost(r.final, 0), g.GetSettings().budgetMs) << c.what;
+        if (r.final > 0.5f + 1e-4f) {
+            EXPECT_LT(cost(r.final, 0), g.GetSettings().budgetMs) << c.what;
+        }
     }
 }
 
