@@ -93,23 +93,23 @@ void BuildLevel(int boxes) {
     }
 }
 
-void BM_WindowFrame(benchmark::State& state) {
+// A 1280x720 window without vsync or sound, attached to the engine.
+bool OpenWindow(benchmark::State& state, Engine& engine, WindowFrontend& front) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Log::echoToStdout = false;
-    Engine engine;
-    WindowFrontend front;
     WindowOptions o;
     o.vsync = false;
     if (!front.Open(o, false)) {
         state.SkipWithError("no window (is there a display?)");
-        return;
+        return false;
     }
     front.Attach(engine);
-    auto& renderer = front.GetRenderer();
-    renderer.shadows = state.range(1) > 0;
-    if (state.range(1) > 0) renderer.shadowMapSize = static_cast<int>(state.range(1));
-    BuildLevel(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);  // uploads and first shapes
+    return true;
+}
+
+// The timed loop: each iteration pumps events, steps the engine (which
+// draws), waits for the drawing and swaps; p50 and p99 go to the counters.
+void TimeFrames(benchmark::State& state, Engine& engine, WindowFrontend& front) {
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -124,6 +124,19 @@ void BM_WindowFrame(benchmark::State& state) {
         state.counters["p50_ms"] = ms[ms.size() / 2];
         state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     }
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    Engine engine;
+    WindowFrontend front;
+    if (!OpenWindow(state, engine, front)) return;
+    auto& renderer = front.GetRenderer();
+    renderer.SetRenderScale(1.0f);  // full resolution, as the figures in the notes were taken
+    renderer.shadows = state.range(1) > 0;
+    if (state.range(1) > 0) renderer.shadowMapSize = static_cast<int>(state.range(1));
+    BuildLevel(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);  // uploads and first shapes
+    TimeFrames(state, engine, front);
     state.counters["meshes"] = front.GetRenderer().Stats().meshes;
     front.Close();
 }
@@ -147,17 +160,9 @@ void BM_GameScene(benchmark::State& state) {
         RegisterGame();
         registered = true;
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Log::echoToStdout = false;
     Engine engine;
     WindowFrontend front;
-    WindowOptions o;
-    o.vsync = false;
-    if (!front.Open(o, false)) {
-        state.SkipWithError("no window (is there a display?)");
-        return;
-    }
-    front.Attach(engine);
+    if (!OpenWindow(state, engine, front)) return;
     auto& renderer = front.GetRenderer();
     renderer.SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
     engine.Boot(0);
@@ -171,20 +176,7 @@ void BM_GameScene(benchmark::State& state) {
         front.Present();
         renderer.ReportFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        front.PumpEvents();
-        engine.Step(1.0 / 60.0);
-        gl::Finish();
-        front.Present();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    TimeFrames(state, engine, front);
     renderer.countFragments = true;
     front.Render(engine);
     renderer.countFragments = false;
