@@ -407,6 +407,30 @@ TEST_F(WindowRenderTest, ScaledSceneKeepsTheCanvasTextSharp) {
     EXPECT_LT(shots[2].cubeEdges, shots[0].cubeEdges);
 }
 
+// Whole meshes outside the view are skipped, unless their shadow can fall into it.
+TEST_F(WindowRenderTest, MeshesOutsideTheViewAreCulled) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    auto box = art::Box({1, 1, 1});
+    auto add = [&](const char* name, Vec3 at, bool casts) {
+        Node* n = Node::Create(name);
+        n->SetPosition(at);
+        auto* mr = n->AddComponent<MeshRenderer>();
+        mr->mesh = box;
+        mr->castShadows = casts;
+    };
+    add("Behind", {0, 0.5f, -20}, false);      // behind the camera, no shadow
+    add("FarAbove", {0, 200, 0}, false);       // far over the view
+    add("BehindCasting", {0, 0.5f, -12}, true);  // behind the camera, in the shadow box
+    Frame(2);
+    const auto& st = front.GetRenderer().Stats();
+    EXPECT_EQ(st.culled, 2);
+    EXPECT_EQ(st.meshes + st.batched, 3) << "only the scene's three shown cubes are drawn";
+    Image img;
+    ASSERT_TRUE(front.ReadPixels(img));
+    CheckScene(img);
+}
+
 // Point lights select their own programs: none, some, and more than the four
 // a frame takes (the nearest four light).
 TEST_F(WindowRenderTest, PointLightsBrightenTheGroundNearThem) {
