@@ -348,7 +348,9 @@ TEST_F(WindowRenderTest, RunnerRenderScaleOption) {
         EXPECT_EQ(WEXITSTATUS(rc), c.exitCode) << c.value;
         std::ifstream o(out);
         const std::string said((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
-        if (c.warning) EXPECT_NE(said.find(c.warning), std::string::npos) << c.value << ": " << said;
+        if (c.warning) {
+            EXPECT_NE(said.find(c.warning), std::string::npos) << c.value << ": " << said;
+        }
         std::ifstream in(stats);
         std::string first;
         if (c.header) {
