@@ -36,6 +36,7 @@ struct RunOptions {
     bool fullScreen = false;
     std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
     std::optional<double> adLatency;     // house adverts: seconds before a load answers
+    float renderScale = 0;               // the 3D layer's resolution, 0.25 to 1; 0: chosen per machine
 };
 
 
@@ -51,6 +52,8 @@ public:
     virtual double Now() = 0;               // seconds, monotonic
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     virtual void Close() = 0;
+    // The first line of the frame statistics, after "# " (how the frames are drawn).
+    virtual std::string StatsHeader() { return {}; }
 };
 
 using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;

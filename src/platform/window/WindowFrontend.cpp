@@ -10,6 +10,7 @@
 #include "platform/window/SdlAudio.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -24,6 +25,7 @@ bool WindowFrontend::Open(const RunOptions& o) {
     w.height = o.screenHeight;
     w.fullScreen = o.fullScreen;
     finishEachFrame = !o.frameStatsFile.empty();
+    renderScale = o.renderScale;
     screenshotDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     return Open(w, o.platform != PlatformId::Other);
 }
@@ -41,6 +43,7 @@ bool WindowFrontend::Open(const WindowOptions& options, bool mouseAsTouch) {
         window.Close();
         return false;
     }
+    renderer.SetRenderScale(renderScale);
     input.mouseAsTouch = mouseAsTouch;
     text::Shaper::InstallMeasure();
     SyncScreen();
@@ -134,6 +137,9 @@ void WindowFrontend::Present() {
         if (period <= 0) period = 1.0 / 30.0;
     } else {
         window.Swap();
+        // Everything since the last frame was handed over, waits excluded:
+        // what the scale governor weighs against the frame budget.
+        renderer.ReportFrame((Now() - lastPresent) * 1000.0);
     }
     if (period > 0) {
         double wait = lastPresent + period - Now();
@@ -202,6 +208,15 @@ void WindowFrontend::SaveKeyScreenshot() {
         return;
     }
     Log::Write("Screenshot saved to " + file.string());
+}
+
+std::string WindowFrontend::StatsHeader() {
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2f", renderer.Scale());
+    std::string h = std::string("render-scale ") + scale;
+    if (!renderer.AutomaticScale()) h += " fixed";
+    else h += renderer.SoftwareRenderer() ? " auto (dynamic: software renderer)" : " auto (GPU)";
+    return h + ", renderer " + renderer.RendererName();
 }
 
 void WindowFrontend::Close() {

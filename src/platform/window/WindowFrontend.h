@@ -26,6 +26,7 @@ public:
     double Now() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void Close() override;
+    std::string StatsHeader() override;
 
     // ---- direct use (tests, tools)
     bool Open(int width, int height, bool mouseAsTouch);
@@ -53,6 +54,7 @@ private:
     bool screenshotRequested = false;
     bool audioAttached = false;
     double lastPresent = 0;
+    float renderScale = 0;
 };
 
 }  // namespace cl
