@@ -4,9 +4,11 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 #include "platform/automation/Script.h"
+#include "platform/net/Browser.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -73,6 +75,7 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (window only)");
     app.add_option("--frame-stats", o.frameStatsFile, "One line per frame: work and whole time in ms");
     app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen");
+    app.add_option("--promo-server", o.promoServer, "Address of the promotion server, http://HOST:PORT");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -94,6 +97,8 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
         o.screenWidth = w;
         o.screenHeight = h;
     }
+    if (!o.promoServer.empty() && o.promoServer.rfind("http://", 0) != 0 && o.promoServer.rfind("https://", 0) != 0)
+        return BadOption("--promo-server wants an http:// or https:// address (got \"" + o.promoServer + "\")");
     if (!platform.empty() && !Input::ParsePlatform(platform, o.platform))
         return BadOption("--platform wants android, ios or other (got \"" + platform + "\")");
     std::string k, v;
@@ -163,6 +168,7 @@ int Run(const RunOptions& o) {
     }
 
     int exitCode = 0;
+    if (!o.promoServer.empty()) Settings::Set("promoServer", o.promoServer);
     {
         Engine engine;
         Screen::width = o.screenWidth;
@@ -186,6 +192,7 @@ int Run(const RunOptions& o) {
             }
         }
         const bool windowed = frontend != nullptr;
+        Browser::useDesktop = windowed;
         const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
 
         engine.Boot(0);

@@ -34,6 +34,7 @@ struct RunOptions {
     std::string screenshotFile;          // taken after the last frame (window only)
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
+    std::string promoServer;             // http(s) address of the promotion server
 };
 
 
