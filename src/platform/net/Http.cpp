@@ -40,13 +40,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->stop && t->stop->load() ? 1 : 0;
 }
 
+// Done on the calling (main) thread: TLS libraries keep per-thread state
+// from their set-up that is only released for the thread that made it.
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 HttpReply Perform(const std::string& url, double timeout, size_t cap, const std::atomic<bool>* stop) {
-    GlobalInit();
     HttpReply reply;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -147,7 +148,11 @@ public:
         for (auto& w : left) w();  // runs with stop set: each ends at once with an error
     }
     const std::atomic<bool>& Stopping() const { return stop; }
-    ~Pool() { Shutdown(); }
+    ~Pool() {
+        Shutdown();
+        // Frees what TLS set up, so leak checks see a clean exit.
+        curl_global_cleanup();
+    }
 
 private:
     void Loop() {
@@ -171,6 +176,7 @@ private:
 };
 
 std::shared_ptr<HttpFetch> Start(const std::string& url, HttpFetch::Kind kind) {
+    GlobalInit();
     auto fetch = std::make_shared<HttpFetch>();
     fetch->url = url;
     fetch->kind = kind;
@@ -195,10 +201,12 @@ std::shared_ptr<HttpFetch> Http::GetPicture(const std::string& url) { return Sta
 std::shared_ptr<HttpFetch> Http::GetAnimation(const std::string& url) { return Start(url, HttpFetch::Kind::Animation); }
 
 HttpReply Http::GetBlocking(const std::string& url, double timeoutSeconds) {
+    GlobalInit();
     return Perform(url, timeoutSeconds, settings.maxTextBody, nullptr);
 }
 
 std::shared_ptr<AsyncJob> Http::RunInBackground(std::function<void()> work) {
+    GlobalInit();
     auto job = std::make_shared<AsyncJob>();
     Pool::Get().Add([job, work = std::move(work)] {
         if (!Pool::Get().Stopping()) work();
