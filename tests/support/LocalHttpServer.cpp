@@ -29,6 +29,7 @@ LocalHttpServer::LocalHttpServer(Handler h) : handler(std::move(h)) {
 LocalHttpServer::~LocalHttpServer() {
     stop = true;
     thread.join();
+    for (auto& t : connections) t.join();
     close(listener);
 }
 
@@ -52,6 +53,12 @@ void LocalHttpServer::Serve() {
         if (poll(&p, 1, 50) <= 0) continue;
         const int c = accept(listener, nullptr, nullptr);
         if (c < 0) continue;
+        connections.emplace_back([this, c] { Answer(c); });
+    }
+}
+
+void LocalHttpServer::Answer(int c) {
+    {
         std::string head;
         char buf[4096];
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -66,7 +73,7 @@ void LocalHttpServer::Serve() {
         const size_t sp2 = sp1 == std::string::npos ? sp1 : head.find(' ', sp1 + 1);
         if (sp2 == std::string::npos) {
             close(c);
-            continue;
+            return;
         }
         const std::string target = head.substr(sp1 + 1, sp2 - sp1 - 1);
         {

@@ -1,7 +1,8 @@
 // A small HTTP server on 127.0.0.1 (an ephemeral port) for tests: each
 // request's path and query goes to a handler that gives status, body and an
-// optional delay; every request is recorded. One connection at a time,
-// closed after each reply.
+// optional delay; every request is recorded. Each connection is answered on
+// a thread of its own (so a slow reply holds up no other) and closed after
+// its reply.
 #pragma once
 
 #include <atomic>
@@ -38,6 +39,7 @@ public:
 
 private:
     void Serve();
+    void Answer(int connection);
     Handler handler;
     int listener = -1;
     int port = 0;
@@ -45,6 +47,7 @@ private:
     mutable std::mutex mutex;
     std::vector<std::string> requests;
     std::thread thread;
+    std::vector<std::thread> connections;  // joined at the end
 };
 
 }  // namespace cl::test
