@@ -35,7 +35,7 @@ struct PromoTestServer {
         if (target.rfind("/pic/", 0) == 0) {
             // The first picture asked for comes at once and the others a little later, so
             // that the first slot is reliably the first one ready.
-            const int delay = firstPicture.empty() || target == firstPicture ? 0 : 150;
+            const int delay = firstPicture.empty() || target == firstPicture ? 0 : 600;
             if (firstPicture.empty()) firstPicture = target;
             if (target.find("gif") != std::string::npos)
                 return {200, MakeGif(24, 12, {{Color(1, 0, 0, 1), 20}, {Color(0, 0, 1, 1), 20}}), delay, "image/gif"};

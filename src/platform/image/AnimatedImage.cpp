@@ -11,11 +11,25 @@
 namespace cl {
 
 void AnimatedImagePlayer::Initialise() {
-    animation.reset();
-    frame = 0;
-    frameTime = 0;
-    playing = false;
+    // The same picture again: keep it playing and report ready once more
+    // (next frame, so joins made right after this call hear it too).
+    if (animation && fileName == loadedName) {
+        StartRoutine(ReportReadyAgain());
+        return;
+    }
+    // A new picture: the old one keeps showing until the new one is ready.
     StartRoutine(Load(fileName, ++loadSerial));
+}
+
+Routine AnimatedImagePlayer::ReportReadyAgain() {
+    co_await NextFrame();
+    RaiseReady();
+}
+
+void AnimatedImagePlayer::RaiseReady() {
+    const auto copy = joins;
+    for (const auto& j : copy)
+        if (j.fn && (!j.life || j.life->alive)) j.fn();
 }
 
 Routine AnimatedImagePlayer::Load(std::string address, uint64_t serial) {
@@ -27,11 +41,11 @@ Routine AnimatedImagePlayer::Load(std::string address, uint64_t serial) {
         co_return;
     }
     animation = fetch->animation;
+    loadedName = address;
+    frameTime = 0;
     Show(0);
     playing = autoPlay;
-    const auto copy = joins;
-    for (const auto& j : copy)
-        if (j.fn && (!j.life || j.life->alive)) j.fn();
+    RaiseReady();
 }
 
 void AnimatedImagePlayer::OnReady(const Behaviour* owner, std::function<void()> fn) {

@@ -24,7 +24,9 @@ public:
     bool autoPlay = true;
     bool loop = true;
 
-    // Starts loading fileName; a load already under way is dropped.
+    // Starts loading fileName; a load already under way is dropped. The
+    // picture on show stays until the new one is ready; the same address as
+    // the one on show is not fetched again, only reported ready again.
     void Initialise();
     // Joins the ready event; a behaviour owner's joins end when it is destroyed.
     // Joining twice means being called twice.
@@ -43,6 +45,9 @@ public:
 
 private:
     Routine Load(std::string address, uint64_t serial);
+    Routine ReportReadyAgain();
+    void RaiseReady();
+    std::string loadedName;
     void Show(int index);
     struct Join {
         std::shared_ptr<LifeToken> life;
