@@ -13,6 +13,7 @@ GET /stats shows the counters as JSON.
 """
 
 import argparse
+import functools
 import json
 import struct
 import threading
@@ -33,6 +34,7 @@ counts = {name: Counter() for name in ("registrations", "impressions", "clicks",
 lock = threading.Lock()
 
 
+@functools.lru_cache(maxsize=None)
 def png(width, height, colour):
     """A PNG with a diagonal band, so it reads as a picture."""
     rows = b""
@@ -83,6 +85,7 @@ def lzw_uncompressed(indices, min_code=7):
     return bytes([min_code]) + bytes(blocks) + b"\x00"
 
 
+@functools.lru_cache(maxsize=None)
 def gif(width, height, colours):
     """An animated GIF: a bar sweeping across, one frame per step, each in turn colour."""
     palette = [(16, 22, 31)] + list(colours)
@@ -133,7 +136,7 @@ class Handler(BaseHTTPRequestHandler):
             orientation, _, colours = app
             w, h = (160, 240) if orientation == "Portrait" else (320, 120)
             if kind == "gif":
-                return self.reply(gif(w, h, colours), "image/gif")
+                return self.reply(gif(w, h, tuple(colours)), "image/gif")
             return self.reply(png(w, h, colours[0]), "image/png")
         if len(parts) != 2 or parts[0] not in ("prod_Android", "prod"):
             return self.reply("unknown request", status=404)
@@ -173,6 +176,9 @@ def main():
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8765)
     args = parser.parse_args()
+    for orientation, kind, colours in APPS.values():  # draw every picture once, up front
+        w, h = (160, 240) if orientation == "Portrait" else (320, 120)
+        gif(w, h, tuple(colours)) if kind == "gif" else png(w, h, colours[0])
     server = ThreadingHTTPServer((args.host, args.port), Handler)
     print("promotion server on http://%s:%d" % server.server_address[:2])
     server.serve_forever()

@@ -54,6 +54,25 @@ protected:
         RunUntil([] { return false; }, frames);
     }
     static AppPromoButton* Slot(int i) { return AppPromoTransform::ButtonOf(i); }
+    // Boots with the animations held, lets slot 0's come first, then the rest:
+    // slot 0 is shown from its ready report and every slot ends up ready.
+    void BootAndShowSlotZeroFirst() {
+        {
+            std::lock_guard lock(server.mutex);
+            server.holdAnimations = true;
+        }
+        BootToMenu();
+        EXPECT_EQ(AppPromoTransform::ShowAdNumber, 0);  // 2 until the first anchor started
+        ASSERT_TRUE(RunUntil([] {
+            for (int i = 0; i < 3; ++i)
+                if (!Slot(i) || Slot(i)->LandScapePlayer()->fileName.empty()) return false;
+            return true;
+        }, 3000));
+        server.Release(Slot(0)->LandScapePlayer()->fileName.substr(server.Url().size()));
+        ASSERT_TRUE(RunUntil([] { return AppPromoTransform::isAdReadyStatic; }, 3000));
+        server.ReleaseAll();
+        ASSERT_TRUE(RunUntil([] { return AllReady(); }, 3000));
+    }
     static bool AllReady() {
         for (int i = 0; i < 3; ++i)
             if (!AppPromoTransform::SlotReady(i)) return false;
@@ -236,10 +255,8 @@ TEST_F(PromoTest, NoNetworkMeansRegistrationFailsOnEveryStartAndNothingIsReady) 
 }
 
 TEST_F(PromoTest, AnchorModeShowsOneSlotAndRotatesInGameTime) {
-    BootToMenu();
-    EXPECT_EQ(AppPromoTransform::ShowAdNumber, 0);  // 2 before the first anchor started
-    ASSERT_TRUE(RunUntil([] { return AppPromoTransform::isAdReadyStatic; }, 3000));
-    ASSERT_TRUE(RunUntil([] { return AllReady(); }));
+    BootAndShowSlotZeroFirst();
+    if (HasFatalFailure()) return;
     Node* anchor = Named("AppPromoTransform");
     const int first = AppPromoTransform::ShowAdNumber;
     EXPECT_EQ(first, 0);
@@ -272,8 +289,8 @@ TEST_F(PromoTest, AnchorModeShowsOneSlotAndRotatesInGameTime) {
 }
 
 TEST_F(PromoTest, ScreenModeRotatesInRealTimeWhileThePauseCreeps) {
-    BootToMenu();
-    ASSERT_TRUE(RunUntil([] { return AppPromoTransform::isAdReadyStatic && AllReady(); }));
+    BootAndShowSlotZeroFirst();
+    if (HasFatalFailure()) return;
     Time::timeScale = 0.001f;
     AppPromoCanvas::ShowAdInPauseSlot();
     EXPECT_FALSE(AppPromoTransform::isAdActive);
@@ -316,8 +333,8 @@ TEST_F(PromoTest, StillPicturesAreNeverShownAndAreFetchedAgain) {
 }
 
 TEST_F(PromoTest, ALaterPanelCopyRemovesItselfOnceASlotWasShown) {
-    BootToMenu();
-    ASSERT_TRUE(RunUntil([] { return AppPromoTransform::isAdReadyStatic; }, 3000));
+    BootAndShowSlotZeroFirst();
+    if (HasFatalFailure()) return;
     AppPromoCanvas* first = AppPromoCanvas::instance.Get();
     engine->LoadScene("HelpScene");
     Settle(60);

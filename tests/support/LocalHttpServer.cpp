@@ -81,6 +81,7 @@ void LocalHttpServer::Answer(int c) {
             requests.push_back(target);
         }
         const HttpAnswer a = handler(target);
+        if (a.waitBefore) a.waitBefore();
         for (int waited = 0; waited < a.delayMs && !stop; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string reply = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nContent-Type: " + a.contentType +

@@ -19,6 +19,7 @@ struct HttpAnswer {
     std::string body;
     int delayMs = 0;
     std::string contentType = "text/plain";
+    std::function<void()> waitBefore;  // runs on the connection's thread before the reply
 };
 
 class LocalHttpServer {
