@@ -40,6 +40,11 @@ void SetSize(Node* n, Vec2 size) {
 void SetActive(const Ref<Node>& n, bool on) {
     if (Node* p = n.Get()) p->SetActive(on);
 }
+
+// A picture image is drawn once it holds a picture.
+void Reveal(Node* n) {
+    if (auto* img = n ? n->GetComponent<CanvasImage>() : nullptr; img && img->texture) img->color.a = 1;
+}
 }  // namespace
 
 // ---- the ready event
@@ -69,11 +74,13 @@ void AppPromoButton::AdReadyEvent::Raise(int slot) {
 
 // ---- forms of ids
 
-std::string AppPromoButton::RequestForm(const std::string& id) {
+std::string AppPromoButton::RequestForm(const std::string& id) { return QueryValue(ReplaceAll(id, ".", "_DOT_")); }
+
+std::string AppPromoButton::QueryValue(const std::string& text) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : ReplaceAll(id, ".", "_DOT_")) {
-        if (std::isalnum(c) || c == '_' || c == '-' || c == '~') {
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '_' || c == '-' || c == '~' || c == '.') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -175,7 +182,7 @@ Routine AppPromoButton::FetchCategory() {
 Routine AppPromoButton::FetchAppList(std::string category) {
     // The category came from the server: it goes out as a query value, never as request text.
     auto fetch = Http::Get(BaseUrl + "getallappidsfromdeviceid?DeviceID=" + DeviceID() + "&CategoryID=" +
-                           RequestForm(category));
+                           QueryValue(category));
     co_await WaitFor(fetch);
     if (fetch->reply.error) {
         resultString = Prefs::GetString(savedURLPlayerPref, "");
@@ -294,7 +301,10 @@ Routine AppPromoButton::GetTextureRoutine(std::string address, int slotIndex) {
     }
     SetActive(RimagePortrait, true);
     for (Node* n : {RimagePortrait.Get(), RimageLandScape.Get()})
-        if (auto* img = n ? n->GetComponent<CanvasImage>() : nullptr) img->texture = fetch->texture;
+        if (auto* img = n ? n->GetComponent<CanvasImage>() : nullptr) {
+            img->texture = fetch->texture;
+            Reveal(n);
+        }
     const bool portrait = isPortrait;
     if (portrait) SizeOwnNode(true);
     ChooseArea(portrait);
@@ -305,6 +315,8 @@ Routine AppPromoButton::GetTextureRoutine(std::string address, int slotIndex) {
 }
 
 void AppPromoButton::GifReady() {
+    Reveal(RimagePortrait.Get());
+    Reveal(RimageLandScape.Get());
     adReadyEvent.Raise(adNumber);
     ReactivateParent();
 }

@@ -90,6 +90,9 @@ public:
     // but letters, digits, "_", "-" and "~" is percent-encoded, so an id can
     // never change the request it goes into.
     static std::string RequestForm(const std::string& id);
+    // Text as a query value: letters, digits, "_", "-", "~" and "." as they
+    // are, anything else percent-encoded.
+    static std::string QueryValue(const std::string& text);
     // An app id as it goes into a store link: "_DOT_" back to ".".
     static std::string StoreForm(const std::string& id);
     // The platform's device identifier with everything but ASCII letters and digits removed.

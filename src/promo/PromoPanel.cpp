@@ -52,8 +52,9 @@ AppPromoFrame* Frame(Node* panel, int slot) {
     const Color backdrop = Color::Hex(0x10161f);
     Node* portraitBack = Picture(buttonNode, "RimagePortraitBackground", size, backdrop);
     Node* landBack = Picture(buttonNode, "RimageLandScapeBackground", size, backdrop);
-    Node* portrait = Picture(buttonNode, "RimagePortrait", size, Color::White());
-    Node* land = Picture(buttonNode, "RimageLandScape", size, Color::White());
+    // Clear until a picture is set on them (an image without one would draw a white box).
+    Node* portrait = Picture(buttonNode, "RimagePortrait", size, Color(1, 1, 1, 0));
+    Node* land = Picture(buttonNode, "RimageLandScape", size, Color(1, 1, 1, 0));
     portrait->AddComponent<AnimatedImagePlayer>();
     land->AddComponent<AnimatedImagePlayer>();
     Node* portraitArea = PressArea(buttonNode, "portraitButton", size);

@@ -54,6 +54,13 @@ protected:
         RunUntil([] { return false; }, frames);
     }
     static AppPromoButton* Slot(int i) { return AppPromoTransform::ButtonOf(i); }
+    // Frames run until ShowAdNumber moves on (at most 400).
+    int FramesUntilTheSlotChanges() {
+        const int before = AppPromoTransform::ShowAdNumber;
+        int frames = 0;
+        for (; AppPromoTransform::ShowAdNumber == before && frames < 400; ++frames) Frame();
+        return frames;
+    }
     // Boots with the animations held, lets slot 0's come first, then the rest:
     // slot 0 is shown from its ready report and every slot ends up ready.
     void BootAndShowSlotZeroFirst() {
@@ -268,12 +275,7 @@ TEST_F(PromoTest, AnchorModeShowsOneSlotAndRotatesInGameTime) {
     // The first step is counted from when slot 0 went on screen, which was earlier.
     std::vector<int> seen{first};
     for (int step = 0; step < 3; ++step) {
-        const int before = AppPromoTransform::ShowAdNumber;
-        int frames = 0;
-        while (AppPromoTransform::ShowAdNumber == before && frames < 400) {
-            Frame();
-            ++frames;
-        }
+        const int frames = FramesUntilTheSlotChanges();
         if (step > 0) {
             EXPECT_GE(frames, 290);
             EXPECT_LE(frames, 310);
@@ -303,11 +305,7 @@ TEST_F(PromoTest, ScreenModeRotatesInRealTimeWhileThePauseCreeps) {
     // Headless frames are 1/60 s of real time: the next slot after 5 s, i.e. 300 frames.
     for (int step = 0; step < 2; ++step) {
         const int before = AppPromoTransform::ShowAdNumber;
-        int frames = 0;
-        while (AppPromoTransform::ShowAdNumber == before && frames < 400) {
-            Frame();
-            ++frames;
-        }
+        const int frames = FramesUntilTheSlotChanges();
         EXPECT_GE(frames, 295);
         EXPECT_LE(frames, 305);
         EXPECT_EQ(AppPromoTransform::ShowAdNumber, (before + 1) % 3);
@@ -354,6 +352,8 @@ TEST(PromoIds, RequestFormCannotChangeTheRequest) {
     };
     for (const auto& c : cases) EXPECT_EQ(AppPromoButton::RequestForm(c.id), c.form) << c.id;
     EXPECT_EQ(AppPromoButton::StoreForm("com_DOT_games_DOT_shooter"), "com.games.shooter");
+    // A category from the server goes out as a query value and keeps its dots.
+    EXPECT_EQ(AppPromoButton::QueryValue("7.2&x=1"), "7.2%26x%3D1");
 }
 
 }  // namespace

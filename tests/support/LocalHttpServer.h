@@ -15,6 +15,8 @@
 namespace cl::test {
 
 struct HttpAnswer {
+    HttpAnswer(int status = 200, std::string body = "", int delayMs = 0, std::string contentType = "text/plain")
+        : status(status), body(std::move(body)), delayMs(delayMs), contentType(std::move(contentType)) {}
     int status = 200;
     std::string body;
     int delayMs = 0;
