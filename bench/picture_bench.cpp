@@ -9,25 +9,17 @@ namespace {
 
 using namespace cl;
 
-void BM_DecodePng(benchmark::State& state) {
-    const std::string bytes = test::MakePng(320, 120, Color(0.9f, 0.4f, 0.1f, 1));
+// A still picture of 320 x 120: 0 PNG, 1 JPEG.
+void BM_DecodeStill(benchmark::State& state) {
+    const Color c(0.9f, 0.4f, 0.1f, 1);
+    const std::string bytes = state.range(0) == 0 ? test::MakePng(320, 120, c) : test::MakeJpeg(320, 120, c);
     for (auto _ : state) {
         Image img;
         std::string error;
         benchmark::DoNotOptimize(DecodePicture(bytes, img, error));
     }
 }
-BENCHMARK(BM_DecodePng)->Unit(benchmark::kMicrosecond);
-
-void BM_DecodeJpeg(benchmark::State& state) {
-    const std::string bytes = test::MakeJpeg(320, 120, Color(0.9f, 0.4f, 0.1f, 1));
-    for (auto _ : state) {
-        Image img;
-        std::string error;
-        benchmark::DoNotOptimize(DecodePicture(bytes, img, error));
-    }
-}
-BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeStill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // An animation of N frames of 320 x 120, as the development server sends.
 void BM_DecodeGif(benchmark::State& state) {

@@ -13,18 +13,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace cl::test {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class PromoRunTest : public ::testing::Test {
 protected:
@@ -47,16 +39,16 @@ protected:
 TEST_F(PromoRunTest, PromoServerMustBeAWebAddress) {
     for (const char* bad : {"ftp://127.0.0.1:1", "127.0.0.1:8765", "file:///tmp"}) {
         EXPECT_EQ(Run(std::string("--headless --frames 1 --promo-server ") + bad), 2) << bad;
-        EXPECT_NE(ReadAll(dir + "/out.txt").find("--promo-server wants an http:// or https:// address"), std::string::npos);
+        EXPECT_NE(ReadWholeFile(dir + "/out.txt").find("--promo-server wants an http:// or https:// address"), std::string::npos);
     }
 }
 
 TEST_F(PromoRunTest, AHeadlessRunTalksToTheServerAndDumpsThePromotionStatics) {
     PromoTestServer server;
     ASSERT_EQ(Run("--headless --frames 600 --promo-server " + server.Url() + " --dump-state " + dir + "/dump.json"), 0)
-        << ReadAll(dir + "/out.txt");
+        << ReadWholeFile(dir + "/out.txt");
     EXPECT_EQ(server.Count("registerappiddeviceid"), 3);
-    const auto dump = nlohmann::json::parse(ReadAll(dir + "/dump.json"));
+    const auto dump = nlohmann::json::parse(ReadWholeFile(dir + "/dump.json"));
     ASSERT_TRUE(dump.contains("AppPromoButton"));
     ASSERT_TRUE(dump.contains("AppPromoTransform"));
     EXPECT_EQ(dump["AppPromoButton"]["IsDeviceRegistered"], "IsDeviceRegisteredorg_DOT_coverline_DOT_game");
@@ -65,7 +57,7 @@ TEST_F(PromoRunTest, AHeadlessRunTalksToTheServerAndDumpsThePromotionStatics) {
     EXPECT_EQ(dump["AppPromoTransform"]["AppIDStatic"], "org.coverline.game");
     EXPECT_EQ(dump["AppPromoTransform"]["slots"].size(), 3u);
     // The identifier the run made is kept in the data folder and sent as it is.
-    const std::string id = ReadAll(dir + "/device-id");
+    const std::string id = ReadWholeFile(dir + "/device-id");
     ASSERT_GE(id.size(), 17u);
     bool sent = false;
     for (const auto& r : server.http.Requests()) sent |= r.find("DeviceID=" + id.substr(0, id.size() - 1)) != std::string::npos;

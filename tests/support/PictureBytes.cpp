@@ -7,8 +7,6 @@
 #include <jpeglib.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace cl::test {
 
@@ -62,11 +60,9 @@ std::string MakePng(int width, int height, Color color) {
     const std::string path = dir + "/p.png";
     std::string error;
     WritePng(path, img, error);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string bytes = ReadWholeFile(path);
     RemoveTree(dir);
-    return ss.str();
+    return bytes;
 }
 
 std::string MakeJpeg(int width, int height, Color color) {
