@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -28,10 +29,13 @@ bool OpenOnDesktop(const std::string& url) {
         Log::Write("Could not start xdg-open: " + std::string(std::strerror(rc)));
         return false;
     }
-    // xdg-open hands the address on and ends quickly; reap it so it leaves no zombie.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // xdg-open hands the address on and ends; it is reaped off the main
+    // thread so that a slow desktop never holds up a frame.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 }  // namespace
 
