@@ -350,8 +350,16 @@ std::string AppPromoButton::ReportAddress(const char* request) const {
 Routine AppPromoButton::Report(std::string address, bool endsClick) {
     const auto life = Life();
     auto fetch = Http::Get(address);
+    if (endsClick) clickReport = fetch;
     co_await WaitFor(fetch);
     if (endsClick && life->alive) didOpenURL = false;
+}
+
+void AppPromoButton::Update() {
+    // Restarting the slot's frame ends this button's routines, the click
+    // report's wait among them; the report itself still finishes, and that
+    // is what ends the press.
+    if (didOpenURL && clickReport && clickReport->Done()) didOpenURL = false;
 }
 
 Routine AppPromoButton::ImpressionRoutine() { return Report(ReportAddress("appidimpressioncount"), false); }
@@ -359,6 +367,7 @@ Routine AppPromoButton::ImpressionRoutine() { return Report(ReportAddress("appid
 void AppPromoButton::IncreaseImpressionCount() { StartRoutine(ImpressionRoutine()); }
 
 void AppPromoButton::OpenURL() {
+    Update();
     if (didOpenURL) return;
     didOpenURL = true;
     StartRoutine(Report(ReportAddress("appidclickcount"), true));

@@ -17,6 +17,7 @@
 namespace cl {
 
 class AnimatedImagePlayer;
+class HttpFetch;
 
 class AppPromoButton : public Behaviour {
 public:
@@ -68,6 +69,7 @@ public:
     std::string savedURLPlayerPref = "PromoStoreLink";
 
     void Start() override;
+    void Update() override;
 
     void OpenURL();
     void IncreaseImpressionCount();
@@ -115,6 +117,7 @@ private:
     void ReactivateParent();
     std::string ReportAddress(const char* request) const;
     Vec2 ParentSize() const;
+    std::shared_ptr<HttpFetch> clickReport;
 };
 
 }  // namespace cl

@@ -243,6 +243,17 @@ TEST_F(PromoTest, PressingTwiceQuicklyOpensTheStoreOnce) {
     EXPECT_EQ(server.Count("appidclickcount"), 1);
     EXPECT_EQ(server.Count("appiddeviceidconversioncount"), 1);
     EXPECT_FALSE(Slot(shown)->didOpenURL);  // the click report ended
+
+    // A restart of the slot's frame while a click report is under way (the
+    // rotation does that) does not leave the button deaf for the rest of the run.
+    Tap(area);
+    ASSERT_EQ(opened.size(), 2u);
+    Node* frame = Slot(shown)->N().Parent();
+    frame->SetActive(false);
+    frame->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return !Slot(shown)->didOpenURL; }));
+    Slot(shown)->OpenURL();
+    EXPECT_EQ(opened.size(), 3u);
 }
 
 TEST_F(PromoTest, NoNetworkMeansRegistrationFailsOnEveryStartAndNothingIsReady) {
