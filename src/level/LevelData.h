@@ -52,11 +52,17 @@ struct LevelLayout {
     std::vector<Vec3> flyingSpawnPoints;  // flyingBotsSpawnPointArray
     // The static world.
     Vec3 groundSize{80, 0, 80};
+    Vec3 groundCenter{0, 0, 0};
+    // Where people walk: only this part of the ground goes into the
+    // navigation mesh (a size of 0 takes the whole ground).
+    Vec3 walkCenter{0, 0, 0};
+    Vec3 walkSize{0, 0, 0};
     std::vector<Placement> walls;
     std::vector<Placement> props;
     std::vector<Placement> drums;
     std::vector<Placement> enemyCovers;  // destructible enemy cover
     std::vector<Placement> lights;       // street lights and lamps
+    Vec3 sunEuler{48, -30, 0};           // which way the sunlight falls (Euler degrees)
 };
 
 // The whole table, in level order; nothing when the file is bad.
@@ -66,7 +72,11 @@ std::optional<LevelRow> LevelRowFor(int level);
 std::optional<LevelLayout> LoadLevelLayout(const std::string& path);
 // The layout a row names, from the game's data folder.
 std::optional<LevelLayout> LayoutFor(const LevelRow& row);
-// The folder the game's data files ship in (the source tree's data/ in a build).
+// The folder the game's data files ship in: $COVERLINE_GAME_DATA when set,
+// else share/coverline next to an installed executable, else the source
+// tree's data/ folder the build was made from.
 std::string GameDataDir();
+// A layout name is a plain file name: letters, digits, '_' and '-'.
+bool IsLayoutName(const std::string& name);
 
 }  // namespace cl

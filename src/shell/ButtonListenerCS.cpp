@@ -13,8 +13,7 @@ int ButtonListenerCS::isSomeoneSelected = 0;
 
 void ButtonListenerCS::Start() {
     imageComponent = N().GetComponent<CanvasImage>();
-    // Unlike ButtonListener, the hit size uses the local scale.
-    SetUpButton(N().LocalScale());
+    SetUpButton();
     OnStart();
 }
 

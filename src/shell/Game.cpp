@@ -6,6 +6,8 @@
 #include "platform/Engine.h"
 #include "platform/StaticState.h"
 #include "platform/automation/Script.h"
+#include "enemies/Register.h"
+#include "level/LevelPreview.h"
 #include "level/Register.h"
 #include "promo/Register.h"
 #include "services/Register.h"
@@ -39,9 +41,11 @@ void RegisterGame() {
     RegisterUi();
     RegisterServices();
     RegisterLevel();
+    RegisterEnemies();
     RegisterPromo();
     // The team's model viewer comes last, after every scene of the game.
     art::RegisterGalleryScene();
+    RegisterLevelPreviewScene();
 
     Script::SetButtonLocator(LocateButton);
     StaticState::RequireAllRegistered();

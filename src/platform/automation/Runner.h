@@ -35,6 +35,8 @@ struct RunOptions {
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
     std::string promoServer;             // http(s) address of the promotion server
+    std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
+    std::optional<double> adLatency;     // house adverts: seconds before a load answers
 };
 
 

@@ -5,6 +5,7 @@
 
 #include "platform/automation/Runner.h"
 #include "platform/render/Renderer.h"
+#include "platform/window/WindowFactory.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/Window.h"
 
@@ -53,8 +54,5 @@ private:
     bool audioAttached = false;
     double lastPresent = 0;
 };
-
-// The factory the runner uses for windowed runs.
-std::unique_ptr<Frontend> MakeWindowFrontend();
 
 }  // namespace cl
