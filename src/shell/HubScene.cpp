@@ -79,11 +79,14 @@ Node* BuildHub() {
     Text(pauseMenu, "pauseTitle", {0, 100}, {400, 50}, "PAUSED", 36);
     Responder(pauseMenu, "resumeButton6", {0, 10}, 6, "btn_resume", "RESUME");
     Responder(pauseMenu, "pauseHomeButton3", {0, -90}, 3, "btn_home", "HOME");
+    // Where the promotion panel shows its slot on this screen, beside the panel.
+    Box(pauseMenu, "gamePauseTransform", {490, 0}, {320, 180});
 
     Node* gameWinMenu = Stretch(root, "gameWinMenu");
     Image(gameWinMenu, "winPanel", {0, 0}, {560, 320}, "panel_wide", kPanel);
     Responder(gameWinMenu, "nextButton8", {-130, -90}, 8, "btn_next", "NEXT");
     Responder(gameWinMenu, "winHomeButton9", {130, -90}, 9, "btn_home", "HOME");
+    Box(gameWinMenu, "gameWonTransform", {490, 0}, {320, 180});
 
     Node* gameLooseMenu = Stretch(root, "gameLooseMenu");
     Image(gameLooseMenu, "loosePanel", {0, 0}, {640, 400}, "panel_wide", kPanel);
@@ -93,6 +96,7 @@ Node* BuildHub() {
     Responder(gameLooseMenu, "videoButton7", {130, 40}, 7, "btn_video", "WATCH VIDEO");
     Responder(gameLooseMenu, "giveUpButton10", {-130, -120}, 10, "btn_blank", "GIVE UP");
     Responder(gameLooseMenu, "looseHomeButton3", {130, -120}, 3, "btn_home", "HOME");
+    Box(gameLooseMenu, "gameLostTransform", {490, 0}, {320, 180});
 
     Node* blackBg = Image(root, "blackBg", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.6f));
     FillScreen(blackBg);

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "promo/PromoPanel.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/HubScene.h"
@@ -44,11 +45,13 @@ void BuildFirstScene() {
     MenuButton(root, "newGameButton1", {0, 10}, 1, "btn_blank", "NEW GAME");
     MenuButton(root, "continueButton", {0, -90}, 121, "btn_blank", "CONTINUE");
     MenuButton(root, "helpButton2", {0, -190}, 2, "btn_blank", "HELP");
+    PlacePromoAnchor(root, {430, -150});
 }
 
 void BuildAreaScene() {
     Node* root = MenuScreen("LevelMap");
     Text(root, "title", {0, 0}, {700, 80}, "Level Map", 48);
+    PlacePromoAnchor(root, {430, -150});
 }
 
 void BuildHelpScene() {
@@ -56,6 +59,7 @@ void BuildHelpScene() {
     Text(root, "title", {0, 200}, {700, 80}, "HELP", 48);
     Text(root, "helpText", {0, 40}, {900, 160}, "Hold FIRE to stand up and shoot. Let go to take cover.", 26);
     MenuButton(root, "homeButton3", {0, -200}, 3, "btn_blank", "HOME");
+    PlacePromoAnchor(root, {430, -150});
 }
 }  // namespace
 

@@ -4,11 +4,13 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/automation/Script.h"
 #include "platform/render/ScaleGovernor.h"
+#include "platform/net/Browser.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -76,6 +78,7 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (window only)");
     app.add_option("--frame-stats", o.frameStatsFile, "One line per frame: work and whole time in ms");
     app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen");
+    app.add_option("--promo-server", o.promoServer, "Address of the promotion server, http://HOST:PORT");
     double adFill = -1, adLatency = -1;
     app.add_option("--ad-fill", adFill, "Share of advert loads that get an advert, 0 to 1")->check(CLI::Range(0.0, 1.0));
     app.add_option("--ad-latency", adLatency, "Seconds an advert load takes")->check(CLI::Range(0.0, 3600.0));
@@ -112,6 +115,8 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
         if (o.renderScale != s)
             std::cerr << "coverline: --render-scale " << renderScale << " is out of range; using " << o.renderScale << "\n";
     }
+    if (!o.promoServer.empty() && o.promoServer.rfind("http://", 0) != 0 && o.promoServer.rfind("https://", 0) != 0)
+        return BadOption("--promo-server wants an http:// or https:// address (got \"" + o.promoServer + "\")");
     if (!platform.empty() && !Input::ParsePlatform(platform, o.platform))
         return BadOption("--platform wants android, ios or other (got \"" + platform + "\")");
     std::string k, v;
@@ -181,6 +186,7 @@ int Run(const RunOptions& o) {
     }
 
     int exitCode = 0;
+    if (!o.promoServer.empty()) Settings::Set("promoServer", o.promoServer);
     {
         Engine engine;
         Screen::width = o.screenWidth;
@@ -209,6 +215,7 @@ int Run(const RunOptions& o) {
         }
         const bool windowed = frontend != nullptr;
         if (stats) stats << "# " << (windowed ? frontend->StatsHeader() : std::string("headless: nothing drawn")) << '\n';
+        Browser::useDesktop = windowed;
         const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
 
         engine.Boot(0);

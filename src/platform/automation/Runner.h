@@ -34,6 +34,7 @@ struct RunOptions {
     std::string screenshotFile;          // taken after the last frame (window only)
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
+    std::string promoServer;             // http(s) address of the promotion server
     std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
     std::optional<double> adLatency;     // house adverts: seconds before a load answers
     float renderScale = 0;               // the 3D layer's resolution, 0.25 to 1; 0: chosen per machine
