@@ -1,6 +1,10 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace cl {
 
@@ -17,16 +21,32 @@ Vec2 Input::mousePosition{0, 0};
 
 static std::string MouseButtonName(int b) { return "mouse" + std::to_string(b); }
 
+namespace {
+// Where each named button and axis sits in its list, so that finding one does
+// not walk the list: a frame with many events costs in proportion to their
+// number. The lists only grow, until Reset clears them and these.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+NameIndex buttonIndex, axisIndex;
+
+const size_t* Find(const NameIndex& index, std::string_view name) {
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : &it->second;
+}
+}  // namespace
+
 Input::ButtonState& Input::ButtonNamed(std::string_view name) {
-    for (auto& b : buttons)
-        if (b.name == name) return b;
+    if (const size_t* i = Find(buttonIndex, name); i && *i < buttons.size()) return buttons[*i];
+    buttonIndex[std::string(name)] = buttons.size();
     buttons.push_back({std::string(name)});
     return buttons.back();
 }
 
 static const Input::ButtonState* FindButton(const std::vector<Input::ButtonState>& list, std::string_view name) {
-    for (auto& b : list)
-        if (b.name == name) return &b;
+    if (const size_t* i = Find(buttonIndex, name); i && *i < list.size() && list[*i].name == name) return &list[*i];
     return nullptr;
 }
 
@@ -38,8 +58,7 @@ bool Input::GetButtonDown(std::string_view n) { auto* b = FindButton(buttons, n)
 bool Input::GetButtonUp(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->up; }
 
 float Input::GetAxis(std::string_view name) {
-    for (auto& a : axes)
-        if (a.name == name) return a.value;
+    if (const size_t* i = Find(axisIndex, name); i && *i < axes.size()) return axes[*i].value;
     return 0.0f;
 }
 
@@ -123,18 +142,23 @@ void Input::BeginFrame() {
     // phase is seen; a second change waits for the next frame, as do all
     // later events of the same touch or button.
     std::vector<Event> later;
-    std::vector<int> blockedTouches;
-    std::vector<std::string> blockedButtons;
-    auto blocked = [](auto& list, const auto& key) { return std::find(list.begin(), list.end(), key) != list.end(); };
+    std::unordered_set<int> blockedTouches;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> blockedButtons;
+    // Touches by finger id; rebuilt whenever one is added (rare: a few fingers).
+    std::unordered_map<int, size_t> touchIndex;
+    for (size_t i = 0; i < touches.size(); ++i) touchIndex[touches[i].fingerId] = i;
+    auto blocked = [](auto& set, const auto& key) { return set.find(key) != set.end(); };
     for (auto& e : queue) {
         switch (e.kind) {
             case Event::TouchEv: {
-                if (blocked(blockedTouches, e.id)) { later.push_back(e); break; }
-                auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+                if (blocked(blockedTouches, e.id)) { later.push_back(std::move(e)); break; }
+                const auto found = touchIndex.find(e.id);
+                auto it = found == touchIndex.end() ? touches.end() : touches.begin() + static_cast<long>(found->second);
                 if (e.phase == TouchPhase::Began) {
-                    if (it != touches.end()) { later.push_back(e); blockedTouches.push_back(e.id); break; }
+                    if (it != touches.end()) { blockedTouches.insert(e.id); later.push_back(std::move(e)); break; }
+                    touchIndex[e.id] = touches.size();
                     touches.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
-                    blockedTouches.push_back(e.id);
+                    blockedTouches.insert(e.id);
                 } else if (it == touches.end()) {
                     // movement or end of a touch that never began: ignore
                 } else if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
@@ -142,38 +166,40 @@ void Input::BeginFrame() {
                     it->position = e.position;
                     if (it->phase == TouchPhase::Stationary && it->deltaPosition != Vec2(0, 0)) it->phase = TouchPhase::Moved;
                 } else {
-                    if (it->phase == TouchPhase::Began) { later.push_back(e); blockedTouches.push_back(e.id); break; }
+                    if (it->phase == TouchPhase::Began) { blockedTouches.insert(e.id); later.push_back(std::move(e)); break; }
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
                     it->phase = e.phase;
-                    blockedTouches.push_back(e.id);
+                    blockedTouches.insert(e.id);
                 }
                 break;
             }
             case Event::MouseMove: mousePosition = e.position; break;
             case Event::MouseButton: {
-                const std::string name = MouseButtonName(e.id);
-                if (blocked(blockedButtons, name)) { later.push_back(e); break; }
+                std::string name = MouseButtonName(e.id);
+                if (blocked(blockedButtons, name)) { later.push_back(std::move(e)); break; }
                 mousePosition = e.position;
                 const bool wasHeld = GetButton(name);
                 if (wasHeld == e.down) break;
                 SetButton(name, e.down);
                 if (e.id == 0) SetButton("Fire1", e.down);
-                blockedButtons.push_back(name);
+                blockedButtons.insert(std::move(name));
                 break;
             }
             case Event::Button: {
-                if (blocked(blockedButtons, e.name)) { later.push_back(e); break; }
+                if (blocked(blockedButtons, e.name)) { later.push_back(std::move(e)); break; }
                 if (GetButton(e.name) == e.down) break;
                 SetButton(e.name, e.down);
-                blockedButtons.push_back(e.name);
+                blockedButtons.insert(e.name);
                 break;
             }
             case Event::Axis: {
-                bool found = false;
-                for (auto& a : axes)
-                    if (a.name == e.name) { a.value = e.value; found = true; }
-                if (!found) axes.push_back({e.name, e.value});
+                if (const size_t* i = Find(axisIndex, e.name); i && *i < axes.size()) {
+                    axes[*i].value = e.value;
+                } else {
+                    axisIndex[e.name] = axes.size();
+                    axes.push_back({e.name, e.value});
+                }
                 break;
             }
         }
@@ -186,6 +212,8 @@ void Input::Reset() {
     queue.clear();
     buttons.clear();
     axes.clear();
+    buttonIndex.clear();
+    axisIndex.clear();
     mousePosition = {0, 0};
     platform = PlatformId::Other;
     Screen::Reset();

@@ -34,6 +34,7 @@ struct RunOptions {
     std::string screenshotFile;          // taken after the last frame (window only)
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
+    bool verbose = false;                // window run: log lines on the terminal too
 };
 
 
@@ -49,6 +50,10 @@ public:
     virtual double Now() = 0;               // seconds, monotonic
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     virtual void Close() = 0;
+    // After a failed Open: why the game cannot run at all this way (no
+    // display, say), with what to do instead; empty when running headless
+    // instead is the right fallback.
+    virtual std::string FatalError() const { return {}; }
 };
 
 using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;

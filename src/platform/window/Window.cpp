@@ -3,6 +3,9 @@
 #include "platform/Log.h"
 #include "platform/render/Gl.h"
 
+#include <cstdlib>
+#include <string>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -28,8 +31,31 @@ void PinLoadedLibraries() {
 }
 
 bool Fail(const std::string& what) {
-    Log::Write("window: " + what + ": " + SDL_GetError());
+    Log::Warn("window: " + what + ": " + SDL_GetError());
     return false;
+}
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to drivers that draw nowhere ("offscreen", "dummy") when
+// there is no desktop; the game would then run unseen. Unless the user chose
+// a driver, only the real ones are tried, and only those that can work here.
+void ChooseVideoDrivers() {
+    if (Set("SDL_VIDEODRIVER")) return;
+    std::string list;
+    if (Set("WAYLAND_DISPLAY") || (Set("XDG_RUNTIME_DIR") && !Set("DISPLAY"))) list += "wayland,";
+    if (Set("DISPLAY")) list += "x11,";
+    list += "KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
+bool DrawsNowhere(const char* driver) {
+    if (!driver || Set("SDL_VIDEODRIVER")) return false;
+    const std::string d = driver;
+    return d == "offscreen" || d == "dummy" || d == "evdev";
 }
 }  // namespace
 
@@ -39,9 +65,21 @@ bool Window::Open(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    noDisplay = false;
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("SDL video could not start");
+        ChooseVideoDrivers();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            noDisplay = true;
+            Log::Write(std::string("window: no display (") + SDL_GetError() + ")");
+            return false;
+        }
         ownsVideo = true;
+        if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+            noDisplay = true;
+            Log::Write(std::string("window: no display (only SDL's ") + SDL_GetCurrentVideoDriver() + " driver)");
+            Close();
+            return false;
+        }
     }
     gles = o.gles;
     SDL_GL_ResetAttributes();

@@ -26,6 +26,9 @@ public:
     bool Open(const WindowOptions& options);
     void Close();
     bool IsOpen() const { return window != nullptr; }
+    // After a failed Open: there is no display at all (no desktop, no console
+    // SDL can draw on), as opposed to a display that lacks what the game needs.
+    bool NoDisplay() const { return noDisplay; }
 
     void Swap();
     void SetFullScreen(bool on);
@@ -47,6 +50,7 @@ private:
     bool minimised = false;
     bool gles = false;
     bool ownsVideo = false;
+    bool noDisplay = false;
 };
 
 }  // namespace cl

@@ -10,6 +10,7 @@
 #include "platform/window/SdlAudio.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -26,6 +27,14 @@ bool WindowFrontend::Open(const RunOptions& o) {
     finishEachFrame = !o.frameStatsFile.empty();
     screenshotDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     return Open(w, o.platform != PlatformId::Other);
+}
+
+std::string WindowFrontend::FatalError() const {
+    if (!window.NoDisplay()) return {};
+    const char* display = std::getenv("DISPLAY");
+    return std::string("there is no display to open the window on (") +
+           (display && *display ? "DISPLAY=" + std::string(display) + " cannot be reached" : "DISPLAY is not set") +
+           "); run with --headless to play without a window, or start it from a desktop";
 }
 
 bool WindowFrontend::Open(int width, int height, bool mouseAsTouch) {

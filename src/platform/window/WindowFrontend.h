@@ -25,6 +25,7 @@ public:
     double Now() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void Close() override;
+    std::string FatalError() const override;
 
     // ---- direct use (tests, tools)
     bool Open(int width, int height, bool mouseAsTouch);
