@@ -134,7 +134,7 @@ bool Adopt(sqlite3* db, const std::string& path) {
     g.path = path;
     for (auto& s : statements) {
         if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) {
-            Log::Write("Prefs: " + path + " could not be used (" + sqlite3_errmsg(db) +
+            Log::Warn("Prefs: " + path + " could not be used (" + sqlite3_errmsg(db) +
                        "); keeping preferences in memory for this run");
             FinalizeAndClose();
             return false;
@@ -155,20 +155,20 @@ bool Recover(const std::string& path, const std::string& problem, bool haveLock 
     std::string error;
     const auto moved = prefsfile::MoveAside(path, error);
     if (!moved) {
-        Log::Write(line + "; could not move it aside (" + error + "); keeping preferences in memory for this run");
+        Log::Warn(line + "; could not move it aside (" + error + "); keeping preferences in memory for this run");
         return false;
     }
     line += "; moved it aside to " + *moved;
     prefsfile::Opened fresh = prefsfile::OpenStore(path, busyTimeoutMs);
     if (fresh.outcome != Outcome::Ok) {
         sqlite3_close_v2(fresh.db);
-        Log::Write(line + "; a fresh store could not be made (" + fresh.why +
+        Log::Warn(line + "; a fresh store could not be made (" + fresh.why +
                    "); keeping preferences in memory for this run");
         return false;
     }
     g.memory.clear();
     if (!Adopt(fresh.db, path)) return false;
-    Log::Write(line + " and started a fresh store");
+    Log::Warn(line + " and started a fresh store");
     return true;
 }
 
@@ -187,7 +187,7 @@ void SwitchToMemory(const std::string& reason) {
     g.clearWaiting = false;
     const std::string path = g.path;
     FinalizeAndClose();
-    Log::Write("Prefs: " + path + " " + reason);
+    Log::Warn("Prefs: " + path + " " + reason);
 }
 
 // A statement failed with rc (not a lock): make the store usable again, one way or another.
@@ -205,10 +205,10 @@ void HandleFailure(int rc, const std::string& message, const std::string& doing)
         prefsfile::FolderLock lock(FolderOf(path));
         prefsfile::Opened fresh = prefsfile::OpenStore(path, busyTimeoutMs);
         if (fresh.outcome == Outcome::Ok && Adopt(fresh.db, path)) {
-            Log::Write("Prefs: " + path + " was deleted or moved while open; started a fresh store");
+            Log::Warn("Prefs: " + path + " was deleted or moved while open; started a fresh store");
         } else {
             sqlite3_close_v2(fresh.db);
-            Log::Write("Prefs: " + path + " was deleted or moved while open and a fresh store could not be made (" +
+            Log::Warn("Prefs: " + path + " was deleted or moved while open and a fresh store could not be made (" +
                        fresh.why + "); keeping preferences in memory for this run");
         }
         return;
@@ -224,7 +224,7 @@ void HandleFailure(int rc, const std::string& message, const std::string& doing)
 void ReportLocked() {
     if (g.lockReported) return;
     g.lockReported = true;
-    Log::Write("Prefs: " + g.path + " is locked by another program; changes wait and are written once it is free");
+    Log::Warn("Prefs: " + g.path + " is locked by another program; changes wait and are written once it is free");
 }
 
 // Binding fails only for values SQLite refuses outright (too big); that
@@ -318,7 +318,7 @@ std::optional<Value> Lookup(const std::string& key) {
         int rc = Bind(g.get, key, nullptr);
         if (rc != SQLITE_OK) {
             Finish(g.get);
-            Log::Write("Prefs: cannot read key " + Quote(key) + " (" + sqlite3_errstr(rc) + ")");
+            Log::Warn("Prefs: cannot read key " + Quote(key) + " (" + sqlite3_errstr(rc) + ")");
             return std::nullopt;
         }
         rc = sqlite3_step(g.get);
@@ -356,7 +356,7 @@ void Store(const std::string& key, const Value& value) {
             return;
         }
         if (rc == SQLITE_TOOBIG || rc == SQLITE_RANGE) {
-            Log::Write("Prefs: cannot write key " + Quote(key) + " (" + sqlite3_errstr(rc) + ")");
+            Log::Warn("Prefs: cannot write key " + Quote(key) + " (" + sqlite3_errstr(rc) + ")");
             return;
         }
         const std::string message = sqlite3_errmsg(g.db);
@@ -398,7 +398,7 @@ bool OpenReadOnly(sqlite3* db, const std::string& path) {
     if (!db || prefsfile::ReadRows(db, rows) != SQLITE_DONE) prefsfile::ReadWithoutLocks(path, rows, why);
     sqlite3_close_v2(db);
     g.memory = std::move(rows);
-    Log::Write("Prefs: " + path + " is read-only; its " + std::to_string(g.memory.size()) +
+    Log::Warn("Prefs: " + path + " is read-only; its " + std::to_string(g.memory.size()) +
                " values are kept, but changes will not be saved");
     return false;
 }
@@ -409,7 +409,7 @@ bool OpenAt(const std::string& path) {
     std::error_code ec;
     const fs::file_status link = fs::symlink_status(path, ec);
     if (fs::is_symlink(link) && !fs::exists(path, ec)) {
-        Log::Write("Prefs: " + path + " is a link to " + fs::read_symlink(path, ec).string() +
+        Log::Warn("Prefs: " + path + " is a link to " + fs::read_symlink(path, ec).string() +
                    ", which is not there (a drive not mounted yet?); leaving it alone and keeping preferences "
                    "in memory for this run");
         return false;
@@ -435,7 +435,7 @@ bool OpenAt(const std::string& path) {
         prefsfile::ReadWithoutLocks(path, g.memory, why);
         g.reopenPath = path;
         g.lastReopen = Now();
-        Log::Write("Prefs: " + path + " is locked by another program; using its " + std::to_string(g.memory.size()) +
+        Log::Warn("Prefs: " + path + " is locked by another program; using its " + std::to_string(g.memory.size()) +
                    " values, and changes wait until it is free");
         return false;
     }
@@ -447,7 +447,7 @@ bool OpenAt(const std::string& path) {
     if (fs::exists(path, ec) && prefsfile::ReadWithoutLocks(path, g.memory, why)) {
         line += ", using its " + std::to_string(g.memory.size()) + " values";
     }
-    Log::Write(line + " and keeping preferences in memory for this run");
+    Log::Warn(line + " and keeping preferences in memory for this run");
     return false;
 }
 
@@ -460,7 +460,7 @@ bool Prefs::Open(const std::string& dataDir) {
     fs::create_directories(dir, ec);
     std::error_code statError;
     if (!fs::is_directory(dir, statError)) {
-        Log::Write("Prefs: cannot create the data folder " + dir.string() + " (" +
+        Log::Warn("Prefs: cannot create the data folder " + dir.string() + " (" +
                    (ec ? ec.message() : std::string("not a directory")) +
                    "); keeping preferences in memory for this run");
         return false;
@@ -470,7 +470,7 @@ bool Prefs::Open(const std::string& dataDir) {
 
 void Prefs::Close() {
     if (g.db && HasWaiting() && !FlushWaiting(busyTimeoutMs * 2) && HasWaiting()) {
-        Log::Write("Prefs: " + g.path + " is still locked by another program; " +
+        Log::Warn("Prefs: " + g.path + " is still locked by another program; " +
                    std::to_string(g.waiting.size() + (g.clearWaiting ? 1 : 0)) + " changes could not be written");
     }
     FinalizeAndClose();

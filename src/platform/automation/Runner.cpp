@@ -269,7 +269,7 @@ int Run(const RunOptions& o) {
             }
         }
         if (windowed && !o.screenshotFile.empty() && !frontend->SaveScreenshot(o.screenshotFile)) {
-            Log::Write("Screenshot could not be written to " + o.screenshotFile);
+            Log::Warn("Screenshot could not be written to " + o.screenshotFile);
         }
         if (!o.dumpStateFile.empty()) {
             std::string error;

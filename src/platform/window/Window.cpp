@@ -142,11 +142,41 @@ void Window::Swap() {
 
 void Window::SetFullScreen(bool on) {
     if (!window) return;
+    if (on == fullScreen) return;
+    // Without a window manager (a kiosk, a bare X server) nobody acts on the
+    // full-screen request: SDL reports the screen's size while the window
+    // keeps its own, and only a corner gets drawn. So the window is also
+    // moved and sized to cover its display itself, and put back afterwards.
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+        SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Fail("full screen could not be changed");
         return;
     }
+    if (!on && windowedRect.w > 0) {
+        SDL_SetWindowSize(window, windowedRect.w, windowedRect.h);
+        SDL_SetWindowPosition(window, windowedRect.x, windowedRect.y);
+    }
     fullScreen = on;
+    FollowResize();
+}
+
+void Window::FollowResize() {
+    // Some GL drivers (Mesa's software ones among them) size the default
+    // framebuffer when the context is made current and not again, so after a
+    // resize or a switch to full screen only the old size would be drawn. Making
+    // it current again has them fetch the window's size anew.
+    if (!window || !context) return;
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_MakeCurrent(window, context);
 }
 
 Vec2 Window::WindowSize() const {

@@ -38,6 +38,8 @@ public:
     // Size in SDL's units (for mouse events) and in pixels (for drawing).
     Vec2 WindowSize() const;
     void DrawableSize(int& w, int& h) const;
+    // Call when the window's size changed: the GL framebuffer follows it.
+    void FollowResize();
     bool Minimised() const { return minimised; }
     void SetMinimised(bool m) { minimised = m; }
     bool Gles() const { return gles; }
@@ -51,6 +53,7 @@ private:
     bool gles = false;
     bool ownsVideo = false;
     bool noDisplay = false;
+    SDL_Rect windowedRect{0, 0, 0, 0};  // where the window was before full screen
 };
 
 }  // namespace cl

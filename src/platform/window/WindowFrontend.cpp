@@ -72,6 +72,11 @@ void WindowFrontend::Attach(Engine& e) {
 void WindowFrontend::SyncScreen() {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
+    if (w != drawnWidth || h != drawnHeight) {
+        window.FollowResize();
+        drawnWidth = w;
+        drawnHeight = h;
+    }
     if (w > 0 && h > 0) {
         Screen::width = w;
         Screen::height = h;
@@ -182,12 +187,12 @@ bool WindowFrontend::SaveScreenshot(const std::string& path) {
     }
     Image img;
     if (!ReadPixels(img)) {
-        Log::Write("Screenshot failed: the frame could not be read back");
+        Log::Warn("Screenshot failed: the frame could not be read back");
         return false;
     }
     std::string err;
     if (!WritePng(path, img, err)) {
-        Log::Write("Screenshot failed: " + err);
+        Log::Warn("Screenshot failed: " + err);
         return false;
     }
     Log::Write("Screenshot saved to " + path);
@@ -207,7 +212,7 @@ void WindowFrontend::SaveKeyScreenshot() {
     Image img;
     std::string err;
     if (!ReadPixels(img) || !WritePng(file.string(), img, err)) {
-        Log::Write("Screenshot failed: " + (err.empty() ? std::string("the frame could not be read back") : err));
+        Log::Warn("Screenshot failed: " + (err.empty() ? std::string("the frame could not be read back") : err));
         return;
     }
     Log::Write("Screenshot saved to " + file.string());

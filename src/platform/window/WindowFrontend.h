@@ -53,6 +53,7 @@ private:
     bool screenshotRequested = false;
     bool audioAttached = false;
     double lastPresent = 0;
+    int drawnWidth = 0, drawnHeight = 0;  // the drawable size the GL framebuffer was last fitted to
 };
 
 // The factory the runner uses for windowed runs.
