@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -210,6 +211,27 @@ TEST_F(RunnerFaultsTest, AHoldOfAnyLengthIsClamped) {
         EXPECT_FALSE(Has(r.out, "runtime error")) << frames << "\n" << r.out;
         EXPECT_FALSE(Has(r.out, "automation:")) << frames << "\n" << r.out;
     }
+}
+
+TEST_F(RunnerFaultsTest, AWindowRunKeepsTheGamesLinesInTheLog) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    // The terminal gets problems only, one line each (no sound card here is
+    // one); the game's own lines go to the log, or to the terminal when asked.
+    Result quiet = Spawn({"--frames", "5", "--data-dir", dir});
+    ASSERT_EQ(quiet.code, 0) << quiet.out;
+    // A sanitizer build reports its leak waivers at exit; that is not the game's.
+    if (const size_t waivers = quiet.out.find("Suppressions used:"); waivers != std::string::npos)
+        quiet.out.erase(quiet.out.rfind("\n---", waivers) + 1);
+    EXPECT_FALSE(Has(quiet.out, "ALSA lib")) << quiet.out;
+    EXPECT_FALSE(Has(quiet.out, "selectedLanguage")) << quiet.out;
+    EXPECT_LE(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
+    EXPECT_TRUE(Has(ReadFile(dir + "/coverline.log"), "selectedLanguage 0\n"));
+
+    const Result verbose = Spawn({"--frames", "5", "--data-dir", dir, "--verbose"});
+    ASSERT_EQ(verbose.code, 0) << verbose.out;
+    EXPECT_TRUE(Has(verbose.out, "selectedLanguage 0\n")) << verbose.out;
+    EXPECT_FALSE(Has(verbose.out, "ALSA lib")) << verbose.out;
 }
 
 }  // namespace
