@@ -143,7 +143,17 @@ void Input::BeginFrame() {
     // later events of the same touch or button.
     std::vector<Event> later;
     std::unordered_set<int> blockedTouches;
-    std::unordered_set<std::string, NameHash, std::equal_to<>> blockedButtons;
+    std::vector<char> blockedButtons;  // by place in `buttons`
+    auto buttonAt = [](std::string_view name) { return static_cast<size_t>(&ButtonNamed(name) - buttons.data()); };
+    auto isBlocked = [&](size_t i) { return i < blockedButtons.size() && blockedButtons[i]; };
+    auto change = [&](size_t i, bool down) {
+        ButtonState& b = buttons[i];
+        if (down && !b.held) b.down = true;
+        if (!down && b.held) b.up = true;
+        b.held = down;
+        if (blockedButtons.size() <= i) blockedButtons.resize(buttons.size());
+        blockedButtons[i] = 1;
+    };
     // Touches by finger id; rebuilt whenever one is added (rare: a few fingers).
     std::unordered_map<int, size_t> touchIndex;
     for (size_t i = 0; i < touches.size(); ++i) touchIndex[touches[i].fingerId] = i;
@@ -176,21 +186,19 @@ void Input::BeginFrame() {
             }
             case Event::MouseMove: mousePosition = e.position; break;
             case Event::MouseButton: {
-                std::string name = MouseButtonName(e.id);
-                if (blocked(blockedButtons, name)) { later.push_back(std::move(e)); break; }
+                const size_t i = buttonAt(MouseButtonName(e.id));
+                if (isBlocked(i)) { later.push_back(std::move(e)); break; }
                 mousePosition = e.position;
-                const bool wasHeld = GetButton(name);
-                if (wasHeld == e.down) break;
-                SetButton(name, e.down);
+                if (buttons[i].held == e.down) break;
+                change(i, e.down);
                 if (e.id == 0) SetButton("Fire1", e.down);
-                blockedButtons.insert(std::move(name));
                 break;
             }
             case Event::Button: {
-                if (blocked(blockedButtons, e.name)) { later.push_back(std::move(e)); break; }
-                if (GetButton(e.name) == e.down) break;
-                SetButton(e.name, e.down);
-                blockedButtons.insert(e.name);
+                const size_t i = buttonAt(e.name);
+                if (isBlocked(i)) { later.push_back(std::move(e)); break; }
+                if (buttons[i].held == e.down) break;
+                change(i, e.down);
                 break;
             }
             case Event::Axis: {

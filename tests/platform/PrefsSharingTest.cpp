@@ -5,6 +5,7 @@
 #include "platform/Prefs.h"
 
 #include "platform/Log.h"
+#include "platform/PrefsFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,41 +29,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using cl::Prefs;
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using cl::test::ReadBytes;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::vector<std::string> Aside(const fs::path& dir) {
+std::vector<std::string> MovedAside(const fs::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir))
         if (Contains(e.path().filename().string(), ".corrupt-")) out.push_back(e.path().filename().string());
     return out;
 }
 
-class PrefsSharingTest : public ::testing::Test {
+class PrefsSharingTest : public cl::test::PrefsFixture {
 protected:
-    void SetUp() override {
-        Prefs::Close();
-        savedEcho = cl::Log::echoToStdout;
-        cl::Log::echoToStdout = false;
-        std::string pattern = (fs::temp_directory_path() / "coverline-share-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        Prefs::Close();
-        Prefs::SetBusyTimeout(-1);
-        cl::Log::echoToStdout = savedEcho;
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-    fs::path Db() const { return dir / "prefs.db"; }
-
     // A store holding a few values, closed again.
     void MakeStore() {
         ASSERT_TRUE(Prefs::Open(dir.string()));
@@ -86,8 +65,6 @@ protected:
         return value;
     }
 
-    fs::path dir;
-    bool savedEcho = true;
 };
 
 // Runs the game binary several times at once on one empty data folder; each
@@ -140,7 +117,7 @@ RaceResult RaceOnce(const fs::path& folder, int games) {
         if (Contains(ReadBytes(folder / ("run" + n + ".log")), "Prefs:")) ++result.storeComplaints;
     }
     Prefs::Close();
-    result.movedAside = static_cast<int>(Aside(folder).size());
+    result.movedAside = static_cast<int>(MovedAside(folder).size());
     return result;
 }
 
@@ -221,7 +198,7 @@ TEST_F(PrefsSharingTest, WritesThatMeetALockWaitAndAreWrittenWhenItGoes) {
     EXPECT_FALSE(Prefs::HasPending());
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), 20);
     EXPECT_EQ(ReadIntDirectly("firstTime"), 1);
-    EXPECT_TRUE(Aside(dir).empty());
+    EXPECT_TRUE(MovedAside(dir).empty());
 
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(dir.string()));
@@ -301,7 +278,7 @@ TEST_F(PrefsSharingTest, AReadOnlyStoreKeepsItsValues) {
         chmod(dir.c_str(), 0700);
         chmod(Db().c_str(), 0600);
         EXPECT_EQ(ReadBytes(Db()), before) << c.name;
-        EXPECT_TRUE(Aside(dir).empty()) << c.name;
+        EXPECT_TRUE(MovedAside(dir).empty()) << c.name;
     }
     EXPECT_EQ(ran, 1);
 }
@@ -330,7 +307,7 @@ TEST_F(PrefsSharingTest, AnIoErrorIsNotCorruption) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_FALSE(Contains(log.Lines()[0], "corrupt")) << log.Lines()[0];
     Prefs::Close();
-    EXPECT_TRUE(Aside(dir).empty());
+    EXPECT_TRUE(MovedAside(dir).empty());
     EXPECT_EQ(ReadBytes(Db()), before);
 }
 
@@ -348,7 +325,7 @@ TEST_F(PrefsSharingTest, ALinkToAMissingDriveIsLeftAlone) {
     EXPECT_TRUE(fs::is_symlink(Db()));
     EXPECT_EQ(fs::read_symlink(Db()), target);
     EXPECT_FALSE(fs::exists(dir / "drive"));
-    EXPECT_TRUE(Aside(dir).empty());
+    EXPECT_TRUE(MovedAside(dir).empty());
 }
 
 TEST_F(PrefsSharingTest, AHealthyStoreIsNeverMovedAside) {
@@ -368,7 +345,7 @@ TEST_F(PrefsSharingTest, AHealthyStoreIsNeverMovedAside) {
     sqlite3_close(other);
     Prefs::Close();
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_TRUE(Aside(dir).empty());
+    EXPECT_TRUE(MovedAside(dir).empty());
     ASSERT_TRUE(Prefs::Open(dir.string()));
     EXPECT_EQ(Prefs::Dump().size(), 3u + 20u + 20u);
 }
