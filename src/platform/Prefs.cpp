@@ -45,6 +45,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -69,7 +70,6 @@ constexpr int kDefaultBusyTimeoutMs = 2000;
 // While sets wait for a lock, each later call tries again this briefly, so
 // the frame is not held up.
 constexpr int kRetryTimeoutMs = 20;
-constexpr double kReopenIntervalSeconds = 1.0;
 
 int busyTimeoutMs = kDefaultBusyTimeoutMs;
 
@@ -102,6 +102,8 @@ double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+std::string Values(size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
 
 std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
@@ -285,7 +287,10 @@ bool FlushWaiting(int timeoutMs) {
 
 // A store that was locked at Open: try to open it again now and then.
 void TryReopen() {
-    if (g.reopenPath.empty() || Now() - g.lastReopen < kReopenIntervalSeconds) return;
+    // At most once per busy timeout (and once a second at most), so a frame
+    // is not held up trying again and again.
+    const double interval = std::min(1.0, busyTimeoutMs / 1000.0);
+    if (g.reopenPath.empty() || Now() - g.lastReopen < interval) return;
     g.lastReopen = Now();
     prefsfile::Opened opened = prefsfile::OpenStore(g.reopenPath, kRetryTimeoutMs);
     if (opened.outcome != Outcome::Ok) {
@@ -398,8 +403,8 @@ bool OpenReadOnly(sqlite3* db, const std::string& path) {
     if (!db || prefsfile::ReadRows(db, rows) != SQLITE_DONE) prefsfile::ReadWithoutLocks(path, rows, why);
     sqlite3_close_v2(db);
     g.memory = std::move(rows);
-    Log::Warn("Prefs: " + path + " is read-only; its " + std::to_string(g.memory.size()) +
-               " values are kept, but changes will not be saved");
+    Log::Warn("Prefs: " + path + " is read-only; its " + Values(g.memory.size()) +
+               (g.memory.size() == 1 ? " is" : " are") + " kept, but changes will not be saved");
     return false;
 }
 
@@ -435,8 +440,8 @@ bool OpenAt(const std::string& path) {
         prefsfile::ReadWithoutLocks(path, g.memory, why);
         g.reopenPath = path;
         g.lastReopen = Now();
-        Log::Warn("Prefs: " + path + " is locked by another program; using its " + std::to_string(g.memory.size()) +
-                   " values, and changes wait until it is free");
+        Log::Warn("Prefs: " + path + " is locked by another program; using its " + Values(g.memory.size()) +
+                   ", and changes wait until it is free");
         return false;
     }
     case Outcome::Failed: break;
@@ -445,7 +450,7 @@ bool OpenAt(const std::string& path) {
     std::string line = "Prefs: " + path + " could not be opened (" + opened.why + "); leaving it as it is";
     std::string why;
     if (fs::exists(path, ec) && prefsfile::ReadWithoutLocks(path, g.memory, why)) {
-        line += ", using its " + std::to_string(g.memory.size()) + " values";
+        line += ", using its " + Values(g.memory.size());
     }
     Log::Warn(line + " and keeping preferences in memory for this run");
     return false;

@@ -224,6 +224,35 @@ TEST_F(PrefsSharingTest, WritesStillWaitingAtCloseAreWrittenThen) {
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), -1);
 }
 
+TEST_F(PrefsSharingTest, AStoreLockedAtOpenIsReadAndOpenedOnceFree) {
+    MakeStore();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);  // no one else may read
+    Prefs::SetBusyTimeout(50);
+    cl::LogCapture log;
+    EXPECT_FALSE(Prefs::Open(dir.string()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(Contains(log.Lines()[0], "locked")) << log.Lines()[0];
+    EXPECT_EQ(Prefs::GetInt("selectedLevel"), 12);  // read all the same
+    Prefs::SetInt("selectedLevel", 14);
+    Prefs::SetString("saved", "https://later");
+    EXPECT_EQ(Prefs::GetInt("selectedLevel"), 14);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int i = 0; i < 100 && !Prefs::IsOpen(); ++i) {
+        usleep(10000);
+        Prefs::WritePending();
+    }
+    EXPECT_TRUE(Prefs::IsOpen());
+    EXPECT_FALSE(Prefs::HasPending());
+    EXPECT_EQ(ReadIntDirectly("selectedLevel"), 14);
+    EXPECT_EQ(Prefs::GetString("saved"), "https://later");
+    EXPECT_EQ(Prefs::GetFloat("TouchpadValue"), 0.5f);
+    EXPECT_TRUE(MovedAside(dir).empty());
+}
+
 // Runs body in a child process (so that a mount or a changed file mode stays
 // there); the child's exit code is the number of failed checks, 77 to skip.
 int InChild(const std::function<int()>& body) {
