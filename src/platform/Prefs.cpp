@@ -285,14 +285,15 @@ bool FlushWaiting(int timeoutMs) {
     return true;  // in memory now, where they already are
 }
 
-// A store that was locked at Open: try to open it again now and then.
-void TryReopen() {
+// A store that was locked at Open: try to open it again now and then (or
+// now, when forced, waiting up to timeoutMs for the lock).
+void TryReopen(int timeoutMs = kRetryTimeoutMs, bool force = false) {
     // At most once per busy timeout (and once a second at most), so a frame
     // is not held up trying again and again.
     const double interval = std::min(1.0, busyTimeoutMs / 1000.0);
-    if (g.reopenPath.empty() || Now() - g.lastReopen < interval) return;
+    if (g.reopenPath.empty() || (!force && Now() - g.lastReopen < interval)) return;
     g.lastReopen = Now();
-    prefsfile::Opened opened = prefsfile::OpenStore(g.reopenPath, kRetryTimeoutMs);
+    prefsfile::Opened opened = prefsfile::OpenStore(g.reopenPath, timeoutMs);
     if (opened.outcome != Outcome::Ok) {
         sqlite3_close_v2(opened.db);
         return;
@@ -304,7 +305,7 @@ void TryReopen() {
     if (g.clearWaiting) g.memory.clear();
     for (auto& [k, v] : g.waiting) g.memory[k] = v;
     if (!HasWaiting()) Log::Write("Prefs: " + path + " is free again");
-    FlushWaiting(kRetryTimeoutMs);
+    FlushWaiting(timeoutMs);
 }
 
 std::optional<Value> FromMemory(const std::string& key) {
@@ -474,9 +475,13 @@ bool Prefs::Open(const std::string& dataDir) {
 }
 
 void Prefs::Close() {
-    if (g.db && HasWaiting() && !FlushWaiting(busyTimeoutMs * 2) && HasWaiting()) {
-        Log::Warn("Prefs: " + g.path + " is still locked by another program; " +
-                   std::to_string(g.waiting.size() + (g.clearWaiting ? 1 : 0)) + " changes could not be written");
+    // Changes still waiting for another program's lock get one last, longer wait.
+    if (!g.db && HasWaiting()) TryReopen(busyTimeoutMs, true);
+    if (g.db && HasWaiting()) FlushWaiting(busyTimeoutMs * 2);
+    if (HasWaiting()) {
+        const size_t n = g.waiting.size() + (g.clearWaiting ? 1 : 0);
+        Log::Warn("Prefs: " + (g.db ? g.path : g.reopenPath) + " is still locked by another program; " +
+                  std::to_string(n) + (n == 1 ? " change" : " changes") + " could not be written");
     }
     FinalizeAndClose();
     g = State{};

@@ -224,6 +224,24 @@ TEST_F(PrefsSharingTest, WritesStillWaitingAtCloseAreWrittenThen) {
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), -1);
 }
 
+TEST_F(PrefsSharingTest, ALockHeldPastCloseIsReportedAndTheFileKept) {
+    MakeStore();
+    ASSERT_TRUE(Prefs::Open(dir.string()));
+    Prefs::SetBusyTimeout(30);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    cl::LogCapture log;
+    Prefs::SetInt("selectedLevel", 30);
+    Prefs::Close();
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(Contains(log.Lines()[1], "1 change could not be written")) << log.Lines()[1];
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ReadIntDirectly("selectedLevel"), 12);  // the stored value, untouched
+    EXPECT_TRUE(MovedAside(dir).empty());
+}
+
 TEST_F(PrefsSharingTest, AStoreLockedAtOpenIsReadAndOpenedOnceFree) {
     MakeStore();
     sqlite3* other = nullptr;
