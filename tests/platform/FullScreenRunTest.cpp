@@ -28,7 +28,11 @@ TEST(FullScreenRunTest, EveryQuarterOfTheScreenIsDrawn) {
     const std::string png = dir + "/full.png";
     const std::string cmd = std::string(COVERLINE_BINARY) + " --fullscreen --frames 20 --data-dir " + dir +
                             " --screenshot " + png + " > " + dir + "/out.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const int status = std::system(cmd.c_str());
+    std::ifstream outFile(dir + "/out.txt");
+    std::stringstream out;
+    out << outFile.rdbuf();
+    ASSERT_EQ(status, 0) << out.str();
     Image img;
     std::string err;
     ASSERT_TRUE(ReadPng(png, img, err)) << err;
@@ -40,7 +44,7 @@ TEST(FullScreenRunTest, EveryQuarterOfTheScreenIsDrawn) {
         {"top left", 0, h / 2, w / 2, h},
         {"top right", w / 2, h / 2, w, h},
     };
-    for (const auto& q : quarters) EXPECT_GT(Lit(img, q.x0, q.y0, q.x1, q.y1), 0.9) << q.name;
+    for (const auto& q : quarters) EXPECT_GT(Lit(img, q.x0, q.y0, q.x1, q.y1), 0.9) << q.name << "\n" << out.str();
     RemoveTree(dir);
 }
 
