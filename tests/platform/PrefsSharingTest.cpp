@@ -50,6 +50,18 @@ protected:
         Prefs::SetString("saved", "https://kept");
         Prefs::Close();
     }
+    // Another program's connection to the store, holding it as sql says
+    // ("BEGIN IMMEDIATE" takes the write lock) until Release.
+    sqlite3* Hold(const char* sql) {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        return other;
+    }
+    static void Release(sqlite3* other) {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
     // Reads one integer through a connection of the test's own.
     int ReadIntDirectly(const std::string& key) {
         sqlite3* db = nullptr;
@@ -152,17 +164,14 @@ TEST_F(PrefsSharingTest, GamesStartedAtOnceOnAnEmptyFolderKeepEveryValue) {
 TEST_F(PrefsSharingTest, AReaderThatHoldsTheStoreDelaysAWriteButLosesNothing) {
     MakeStore();
     ASSERT_TRUE(Prefs::Open(dir.string()));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* other = Hold("BEGIN; SELECT count(*) FROM prefs;");
     Prefs::SetBusyTimeout(50);
     cl::LogCapture log;
     Prefs::SetInt("selectedLevel", 13);  // another game is in the middle of reading
     EXPECT_TRUE(Prefs::IsOpen());
     EXPECT_EQ(Prefs::GetInt("selectedLevel"), 13);
     EXPECT_EQ(Prefs::GetString("saved"), "https://kept");
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Release(other);
     Prefs::WritePending();
     EXPECT_FALSE(Prefs::HasPending());
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), 13);
@@ -173,9 +182,7 @@ TEST_F(PrefsSharingTest, WritesThatMeetALockWaitAndAreWrittenWhenItGoes) {
     MakeStore();
     ASSERT_TRUE(Prefs::Open(dir.string()));
     Prefs::SetBusyTimeout(50);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+    sqlite3* other = Hold("BEGIN IMMEDIATE");  // holds the write lock
 
     cl::LogCapture log;
     Prefs::SetInt("selectedLevel", 20);
@@ -192,8 +199,7 @@ TEST_F(PrefsSharingTest, WritesThatMeetALockWaitAndAreWrittenWhenItGoes) {
     Prefs::WritePending();
     EXPECT_TRUE(Prefs::HasPending());
 
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Release(other);
     Prefs::WritePending();
     EXPECT_FALSE(Prefs::HasPending());
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), 20);
@@ -210,15 +216,12 @@ TEST_F(PrefsSharingTest, WritesStillWaitingAtCloseAreWrittenThen) {
     MakeStore();
     ASSERT_TRUE(Prefs::Open(dir.string()));
     Prefs::SetBusyTimeout(300);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* other = Hold("BEGIN IMMEDIATE");
     Prefs::DeleteAll();
     Prefs::SetInt("remainingLives", 2);
     ASSERT_TRUE(Prefs::HasPending());
     EXPECT_EQ(Prefs::GetInt("selectedLevel", -1), -1);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Release(other);
     Prefs::Close();
     EXPECT_EQ(ReadIntDirectly("remainingLives"), 2);
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), -1);
@@ -228,25 +231,20 @@ TEST_F(PrefsSharingTest, ALockHeldPastCloseIsReportedAndTheFileKept) {
     MakeStore();
     ASSERT_TRUE(Prefs::Open(dir.string()));
     Prefs::SetBusyTimeout(30);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* other = Hold("BEGIN IMMEDIATE");
     cl::LogCapture log;
     Prefs::SetInt("selectedLevel", 30);
     Prefs::Close();
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(Contains(log.Lines()[1], "1 change could not be written")) << log.Lines()[1];
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Release(other);
     EXPECT_EQ(ReadIntDirectly("selectedLevel"), 12);  // the stored value, untouched
     EXPECT_TRUE(MovedAside(dir).empty());
 }
 
 TEST_F(PrefsSharingTest, AStoreLockedAtOpenIsReadAndOpenedOnceFree) {
     MakeStore();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);  // no one else may read
+    sqlite3* other = Hold("BEGIN EXCLUSIVE");  // no one else may read
     Prefs::SetBusyTimeout(50);
     cl::LogCapture log;
     EXPECT_FALSE(Prefs::Open(dir.string()));
@@ -257,8 +255,7 @@ TEST_F(PrefsSharingTest, AStoreLockedAtOpenIsReadAndOpenedOnceFree) {
     Prefs::SetString("saved", "https://later");
     EXPECT_EQ(Prefs::GetInt("selectedLevel"), 14);
 
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    Release(other);
     for (int i = 0; i < 100 && !Prefs::IsOpen(); ++i) {
         usleep(10000);
         Prefs::WritePending();
