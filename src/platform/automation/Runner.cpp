@@ -272,8 +272,13 @@ int Run(const RunOptions& o) {
             Log::Warn("Screenshot could not be written to " + o.screenshotFile);
         }
         if (!o.dumpStateFile.empty()) {
-            std::string error;
-            if (!WriteWhole(o.dumpStateFile, DumpText(engine), error)) {
+            std::string error, text;
+            try {
+                text = DumpText(engine);
+            } catch (const std::exception& e) {
+                error = std::string("the state could not be put into JSON (") + e.what() + ")";
+            }
+            if (!error.empty() || !WriteWhole(o.dumpStateFile, text, error)) {
                 std::cerr << "coverline: cannot write the state dump \"" << o.dumpStateFile << "\": " << error << "\n";
                 exitCode = 1;
             }
