@@ -1,5 +1,5 @@
 // Per-frame cost of the engine core: active behaviours, running tweens and
-// suspended routines.
+// suspended routines; and making an engine, which makes all its modules.
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -55,6 +55,16 @@ void BM_Frame_1000Tweens(benchmark::State& s) { Frame(s, 0, 1000, 0); }
 void BM_Frame_1000Routines(benchmark::State& s) { Frame(s, 0, 0, 1000); }
 void BM_Frame_AllThree(benchmark::State& s) { Frame(s, 1000, 1000, 1000); }
 
+// Every engine makes its modules (a physics world among them) when it is made.
+void BM_EngineCreate(benchmark::State& state) {
+    Log::echoToStdout = false;
+    for (auto _ : state) {
+        Engine e;
+        benchmark::DoNotOptimize(&e);
+    }
+}
+
+BENCHMARK(BM_EngineCreate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Empty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_1000Behaviours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_1000Tweens)->Unit(benchmark::kMicrosecond);

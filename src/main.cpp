@@ -1,5 +1,5 @@
 #include "platform/automation/Runner.h"
-#include "platform/window/WindowFrontend.h"
+#include "platform/window/WindowFactory.h"
 #include "shell/Game.h"
 
 int main(int argc, char** argv) {

@@ -54,6 +54,7 @@ public:
 
 class AudioMixer : public EngineModule {
 public:
+    const char* Name() const override { return "audio"; }
     void FrameUpdate(float dt) override;
     void SetOutput(std::unique_ptr<AudioOutput> out) { output = std::move(out); }
     AudioOutput* Output() const { return output.get(); }

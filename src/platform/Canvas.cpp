@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 
@@ -9,10 +10,9 @@
 namespace cl {
 
 namespace {
-std::vector<Canvas*>& LiveCanvases() {
-    static std::vector<Canvas*> list;
-    return list;
-}
+CanvasLayer* Layer() { return Engine::HasCurrent() ? Engine::Current().FindModule<CanvasLayer>() : nullptr; }
+
+float insetTop = 0, insetBottom = 0;
 
 // The parent's rectangle relative to the parent's pivot, in its local units.
 Rect ParentRect(const Node& n) {
@@ -66,9 +66,15 @@ Rect RectTransform::LocalRect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Rect RectTransform::ScreenRect() const {
+Rect RectTransform::ScreenRect() const { return RectAt(N().LossyScale()); }
+
+Rect RectTransform::ScreenRectAtScale(Vec3 localScale) const {
+    const Node* parent = N().Parent();
+    return RectAt((parent ? parent->LossyScale() : Vec3(1)) * localScale);
+}
+
+Rect RectTransform::RectAt(Vec3 sc) const {
     const Vec3 p = N().Position();
-    const Vec3 sc = N().LossyScale();
     const Vec2 s = Size() * Vec2(sc.x, sc.y);
     // A negative size (a bar drawn past empty) still has a sensible rectangle.
     Rect r{p.x - pivot.x * s.x, p.y - pivot.y * s.y, s.x, s.y};
@@ -89,46 +95,118 @@ void RectTransform::FollowAnchors() {
     placed = true;
 }
 
+void Canvas::SetScreenInsets(float top, float bottom) {
+    insetTop = std::max(0.0f, top);
+    insetBottom = std::max(0.0f, bottom);
+}
+float Canvas::InsetTop() { return insetTop; }
+float Canvas::InsetBottom() { return insetBottom; }
+
+Rect Canvas::ScreenArea() const {
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    if (wholeScreen) return {0, 0, w, h};
+    // Never squeeze a canvas to nothing, whatever the strips ask for.
+    const float top = std::min(insetTop, h * 0.25f), bottom = std::min(insetBottom, h * 0.25f);
+    return {0, bottom, w, h - top - bottom};
+}
+
 float Canvas::ScaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    return std::min(Screen::width / referenceResolution.x, Screen::height / referenceResolution.y);
+    const Rect a = ScreenArea();
+    return std::min(a.width / referenceResolution.x, a.height / referenceResolution.y);
 }
 
 Rect Canvas::RootRect() const {
     const float f = ScaleFactor();
-    const float w = Screen::width / f, h = Screen::height / f;
+    const Rect a = ScreenArea();
+    const float w = a.width / f, h = a.height / f;
     return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
 void Canvas::Layout() {
     const float f = ScaleFactor();
-    N().SetLocalPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0});
+    const Rect a = ScreenArea();
+    N().SetLocalPosition({a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0});
     N().SetLocalScale({f, f, 1});
-    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height && laidOutScale == f) return;
+    const float top = Screen::height - a.y - a.height, bottom = a.y;
+    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height && laidOutScale == f && laidOutTop == top &&
+        laidOutBottom == bottom)
+        return;
     laidOutWidth = Screen::width;
     laidOutHeight = Screen::height;
     laidOutScale = f;
+    laidOutTop = top;
+    laidOutBottom = bottom;
     FollowTree(N());
 }
 
 void Canvas::LayoutAll() {
-    auto list = LiveCanvases();
-    for (Canvas* c : list) c->Layout();
+    if (CanvasLayer* layer = Layer()) layer->AfterInput();
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
-    auto list = LiveCanvases();
+    CanvasLayer* layer = Layer();
+    return layer ? layer->InDrawOrder() : std::vector<Canvas*>{};
+}
+
+void Canvas::OnLiveChanged(bool nowLive) {
+    CanvasLayer* layer = Layer();
+    if (!layer) return;
+    if (nowLive) {
+        layer->Join(this);
+        Layout();
+    } else {
+        layer->Leave(this);
+    }
+}
+
+// ---------------------------------------------------------------- the module
+
+void CanvasLayer::Join(Canvas* c) {
+    std::erase(live, c);
+    live.push_back(c);
+}
+
+void CanvasLayer::Leave(Canvas* c) { std::erase(live, c); }
+
+void CanvasLayer::AfterInput() {
+    auto list = live;  // a layout may switch canvases on or off
+    for (Canvas* c : list) c->Layout();
+}
+
+std::vector<Canvas*> CanvasLayer::InDrawOrder() const {
+    auto list = live;
     std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return list;
 }
 
-void Canvas::OnLiveChanged(bool nowLive) {
-    auto& l = LiveCanvases();
-    std::erase(l, this);
-    if (nowLive) {
-        l.push_back(this);
-        Layout();
+bool CanvasLayer::ScreenRectOf(const Node& node, Rect& out) const {
+    auto* rt = node.GetComponent<RectTransform>();
+    if (!rt) return false;
+    out = rt->ScreenRect();
+    return true;
+}
+
+Node* CanvasLayer::Pick(Vec2 p, float& distance) const {
+    // Canvases draw in sorting order and each tree in hierarchy order: the
+    // last image drawn under the point is on top.
+    Node* best = nullptr;
+    std::vector<Node*> stack;
+    for (Canvas* canvas : InDrawOrder()) {
+        stack.assign(1, canvas->GetNode());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->IsAlive() || !n->ActiveInHierarchy()) continue;
+            auto* img = n->GetComponent<CanvasImage>();
+            auto* rt = n->GetComponent<RectTransform>();
+            if (img && rt && img->raycastTarget && img->Showing() && rt->HitTest(p)) best = n;
+            const auto& kids = n->Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        }
     }
+    if (best) distance = 0;
+    return best;
 }
 
 bool CanvasImage::Showing() const { return IsLive() && N().VisibleInHierarchy(); }

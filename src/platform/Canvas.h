@@ -10,6 +10,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/EngineModule.h"
 #include "platform/Overlay.h"
 
 #include <memory>
@@ -32,13 +33,18 @@ public:
     void SetSize(Vec2 size);  // adjusts sizeDelta for stretched anchors
     // Rectangle relative to this node's pivot, in local units.
     Rect LocalRect() const;
-    // Rectangle on the screen in pixels, with the world scale applied.
+    // Rectangle on the screen in pixels, with the world scale applied: what
+    // the renderer draws.
     Rect ScreenRect() const;
+    // The same rectangle as it would be drawn with this node at another local
+    // scale (a button measures itself at rest while it is shrunk).
+    Rect ScreenRectAtScale(Vec3 localScale) const;
     bool HitTest(Vec2 screenPoint) const;
     // Re-places this node after its parent's rectangle changed.
     void FollowAnchors();
 
 private:
+    Rect RectAt(Vec3 worldScale) const;
     Vec2 AnchorReference() const;  // local point of the anchor, from the parent's pivot
     Vec2 lastReference{0, 0};
     bool placed = false;
@@ -53,13 +59,25 @@ public:
     // one (the smaller of the two ratios), which keeps a layout made for
     // 1280 x 720 whole and readable on any screen.
     Vec2 referenceResolution{0, 0};
+    // Strips of the screen's top and bottom edge kept for something drawn
+    // outside the game's canvases (an advert banner), in pixels. Canvases lay
+    // out in the rest of the screen, except one that covers the whole screen
+    // itself (wholeScreen), such as the layer that owns the strips.
+    bool wholeScreen = false;
+    static void SetScreenInsets(float top, float bottom);
+    static float InsetTop();
+    static float InsetBottom();
+    // The part of the screen this canvas lays out in, in pixels.
+    Rect ScreenArea() const;
     float ScaleFactor() const;
     // The canvas rectangle around its centre, in canvas units.
     Rect RootRect() const;
-    // Keeps the root rectangle on the screen; called by the engine each frame.
+    // Keeps the root rectangle on the screen; the canvas module calls it each frame.
     void Layout();
+    // Every live canvas of the current engine.
     static void LayoutAll();
-    // Live canvases in drawing order: by sorting order, then by when they went live.
+    // The current engine's live canvases in drawing order: by sorting order,
+    // then by when they went live.
     static std::vector<Canvas*> InDrawOrder();
 
 protected:
@@ -67,6 +85,7 @@ protected:
 
 private:
     int laidOutWidth = -1, laidOutHeight = -1;
+    float laidOutTop = 0, laidOutBottom = 0;
     float laidOutScale = 0;
 };
 
@@ -88,6 +107,25 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool rightToLeft = false;  // set for Arabic
     bool Showing() const;
+};
+
+// The engine module of the canvas interface: keeps the live canvases, lays
+// them out once input is read, and answers picking and screen rectangles for
+// canvas elements.
+class CanvasLayer : public EngineModule {
+public:
+    const char* Name() const override { return "canvas"; }
+    void AfterInput() override;
+    bool ScreenRectOf(const Node& node, Rect& out) const override;
+    // The last raycast-target image drawn under the point.
+    Node* Pick(Vec2 screenPoint, float& distance) const override;
+
+    void Join(Canvas* c);
+    void Leave(Canvas* c);
+    std::vector<Canvas*> InDrawOrder() const;
+
+private:
+    std::vector<Canvas*> live;  // in the order they went live
 };
 
 }  // namespace cl

@@ -86,7 +86,6 @@ public:
 private:
     bool awoken = false;
     bool started = false;
-    bool wantsFixed = true;
     size_t engineIndex = 0;
     std::vector<std::pair<std::string, std::function<void()>>> messages;
     friend class Engine;

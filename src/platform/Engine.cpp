@@ -1,9 +1,7 @@
 #include "platform/Engine.h"
 
-#include "platform/Canvas.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Overlay.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
@@ -59,6 +57,7 @@ Engine::Engine() {
     Input::Reset();
     Random::Reset();
     StaticState::ResetAll();
+    InstallModules();
 }
 
 Engine::~Engine() {
@@ -356,12 +355,13 @@ void Engine::ApplySceneLoad(int index) {
 
 void Engine::Step(double dt) {
     current = this;
+    // 1. clocks
     Time::unscaledDeltaTime = static_cast<float>(dt);
     Time::deltaTime = static_cast<float>(dt * Time::timeScale);
     Time::time += static_cast<double>(dt) * Time::timeScale;
     Time::realtimeSinceStartup += dt;
 
-    // 1. physics
+    // 2. physics
     fixedAccumulator += static_cast<double>(dt) * Time::timeScale;
     int steps = 0;
     while (fixedAccumulator >= Time::fixedDeltaTime - 1e-9 && steps < 8) {
@@ -372,22 +372,22 @@ void Engine::Step(double dt) {
     }
     if (steps == 8) fixedAccumulator = 0;  // a long stall: drop the backlog rather than spiral
 
-    // 2. input
+    // 3. input
     Input::BeginFrame();
-    Canvas::LayoutAll();
+    for (auto& m : modules) m->AfterInput();
     DispatchPointer();
 
-    // 3. Start and Update
+    // 4. Start and Update
     RunStartsAndUpdates();
-    // 4. routines, 5. tweens, 6. modules
+    // 5. routines, 6. tweens, 7. modules
     RunRoutines();
     tweens.Update(Time::deltaTime, Time::unscaledDeltaTime);
-    for (size_t i = 0; i < modules.size(); ++i) modules[i]->FrameUpdate(Time::deltaTime);
-    // 7. late calls
+    for (auto& m : modules) m->FrameUpdate(Time::deltaTime);
+    // 8. late calls
     RunLateUpdates();
-    // 8. drawing
+    // 9. drawing
     if (renderHook) renderHook();
-    // 9. destroys and scene loads
+    // 10. destroys and scene loads
     EndOfFrame();
     ++Time::frameCount;
 }
@@ -458,49 +458,24 @@ void Engine::EndOfFrame() {
 
 // ---------------------------------------------------------------- pointer calls
 
+std::vector<std::string> Engine::ModuleNames() const {
+    std::vector<std::string> out;
+    for (auto& m : modules) out.emplace_back(m->Name());
+    return out;
+}
+
 bool Engine::ScreenRectOf(const Node& node, Rect& out) const {
-    if (auto* img = node.GetComponent<OverlayImage>()) { out = img->ScreenRect(); return true; }
-    if (auto* txt = node.GetComponent<OverlayText>()) { out = txt->ScreenRect(); return true; }
-    if (auto* rt = node.GetComponent<RectTransform>()) { out = rt->ScreenRect(); return true; }
     for (auto& m : modules)
         if (m->ScreenRectOf(node, out)) return true;
     return false;
 }
 
 Node* Engine::PickAt(Vec2 p) const {
-    Node* best = nullptr;
-    // Canvas elements draw over the overlay layer, canvases in sorting order and
-    // each tree in hierarchy order: the last one drawn under the point is on top.
-    std::vector<Node*> stack;
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
-        stack.assign(1, canvas->GetNode());
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (!n->IsAlive() || !n->ActiveInHierarchy()) continue;
-            auto* img = n->GetComponent<CanvasImage>();
-            auto* rt = n->GetComponent<RectTransform>();
-            if (img && rt && img->raycastTarget && img->Showing() && rt->HitTest(p)) best = n;
-            const auto& kids = n->Children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-        }
-    }
-    if (best) return best;
-    float bestZ = -1e30f;
-    for (auto& n : nodes) {
-        if (!n || !n->IsAlive() || !n->ActiveInHierarchy()) continue;
-        bool hit = false;
-        if (auto* img = n->GetComponent<OverlayImage>(); img && img->Showing() && img->HitTest(p)) hit = true;
-        if (auto* txt = n->GetComponent<OverlayText>(); txt && txt->Showing() && txt->HitTest(p)) hit = true;
-        if (hit && n->Position().z >= bestZ) { bestZ = n->Position().z; best = n.get(); }
-    }
-    if (best) return best;
-    float bestDist = 1e30f;
     for (auto& m : modules) {
-        float d = 1e30f;
-        if (Node* hit = m->Pick(p, d); hit && d < bestDist) { bestDist = d; best = hit; }
+        float distance = 1e30f;
+        if (Node* hit = m->Pick(p, distance)) return hit;
     }
-    return best;
+    return nullptr;
 }
 
 void Engine::DispatchPointer() {

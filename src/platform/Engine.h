@@ -1,22 +1,29 @@
 // The engine: owns the scene's nodes and runs the frame.
 //
-// Frame order (Engine::Step):
+// Frame order (Engine::Step), the same as in docs/architecture.md:
 //   1. clocks advance (game time by dt x time scale, real time by dt)
 //   2. physics: zero or more fixed steps of 0.02 s game time; each step runs
-//      every FixedUpdate, then the modules' steps (the physics world, whose
-//      trigger enter/stay/leave calls happen inside it)
+//      every FixedUpdate, then each module's FixedStep (the physics world
+//      steps there and makes its trigger enter/stay/leave calls)
 //   3. input: queued events become this frame's touches, buttons and axes;
-//      pointer down/drag/up calls go to the node under the pointer
+//      each module's AfterInput (canvases lay out); pointer down/drag/up calls
+//      go to the node that the modules pick under the pointer
 //   4. Start for every live behaviour that has not started, then Update
 //   5. timed routines resume
 //   6. tweens advance
-//   7. modules' per-frame work (navigation, animation, audio)
+//   7. each module's FrameUpdate, in module order (navigation, animation, audio, adverts)
 //   8. LateUpdate
 //   9. drawing (the render hook, when a window exists)
-//  10. end of frame: delayed and queued destroys, then a requested scene load
+//  10. end of frame: delayed and queued destroys, then a requested scene load,
+//      then the memory of destroyed objects is freed
+//
+// Modules are made with the engine, in this order: canvas, overlay, physics,
+// navigation, animation, audio. Steps, scene hooks, picking and screen
+// rectangles all go through them in that order.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/EngineModule.h"
 #include "platform/Node.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -24,25 +31,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace cl {
-
-// Engine systems beyond the core (physics, navigation, animation, audio).
-class EngineModule {
-public:
-    virtual ~EngineModule() = default;
-    virtual void FixedStep(float dt) { (void)dt; }
-    virtual void FrameUpdate(float dt) { (void)dt; }
-    virtual void OnSceneUnloading() {}
-    virtual void OnSceneLoaded() {}
-    // Screen rectangle of a node this module knows how to project (a collider).
-    virtual bool ScreenRectOf(const Node& node, Rect& out) const { (void)node; (void)out; return false; }
-    // The node under a screen point and its distance, for pointer calls.
-    virtual Node* Pick(Vec2 screenPoint, float& distance) const { (void)screenPoint; (void)distance; return nullptr; }
-};
 
 struct SceneDef {
     std::string name;
@@ -119,13 +112,11 @@ public:
     void EndBatch();
     bool InBatch() const { return batchDepth > 0; }
 
-    // ---- systems
+    // ---- systems: every module exists from the engine's construction on
     template <typename T>
     T& Module() {
-        for (auto& m : modules)
-            if (auto* t = dynamic_cast<T*>(m.get())) return *t;
-        modules.push_back(std::make_unique<T>());
-        return static_cast<T&>(*modules.back());
+        if (T* t = FindModule<T>()) return *t;
+        throw std::logic_error("engine module not installed");
     }
     template <typename T>
     T* FindModule() const {
@@ -136,10 +127,14 @@ public:
     TweenManager& Tweens() { return tweens; }
     void SetRenderHook(std::function<void()> hook) { renderHook = std::move(hook); }
 
-    // Screen rectangle of a node: overlay image or text, canvas element, or
-    // what a module can project (a collider). False when it has none.
+    // Module names in their order, which is the order they are stepped in.
+    std::vector<std::string> ModuleNames() const;
+
+    // Screen rectangle of a node, from the first module that can place it
+    // (canvas element, overlay image or text, collider). False when none can.
     bool ScreenRectOf(const Node& node, Rect& out) const;
-    // Topmost node under a screen point that takes pointer calls.
+    // The node under a screen point that takes pointer calls: the first
+    // module, in module order, with a node there (what is drawn on top first).
     Node* PickAt(Vec2 screenPoint) const;
 
     // ---- routines (Behaviour forwards here)
@@ -161,6 +156,7 @@ private:
     };
     struct Delayed { double at; Object* obj; std::shared_ptr<LifeToken> life; };
 
+    void InstallModules();  // the one list of modules, in order
     void RunFixedStep(float dt);
     void RunStartsAndUpdates();
     void RunRoutines();

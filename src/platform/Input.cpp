@@ -14,6 +14,10 @@ bool Screen::fullScreen = false;
 
 PlatformId Input::platform = PlatformId::Other;
 std::vector<Touch> Input::touches;
+std::vector<Touch> Input::heldTouches;
+std::vector<Input::ButtonState> Input::heldButtons;
+bool Input::pointerHeld = false;
+bool Input::holdApplied = false;
 std::vector<Input::Event> Input::queue;
 std::vector<Input::ButtonState> Input::buttons;
 std::vector<Input::AxisState> Input::axes;
@@ -45,17 +49,58 @@ Input::ButtonState& Input::ButtonNamed(std::string_view name) {
     return buttons.back();
 }
 
+// The held layer's list (a few mouse buttons at most) is searched.
 static const Input::ButtonState* FindButton(const std::vector<Input::ButtonState>& list, std::string_view name) {
+    for (auto& b : list)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+// The game's list goes through its index.
+static const Input::ButtonState* FindIndexed(const std::vector<Input::ButtonState>& list, std::string_view name) {
     if (const size_t* i = Find(buttonIndex, name); i && *i < list.size() && list[*i].name == name) return &list[*i];
     return nullptr;
 }
 
+namespace {
+Input::ButtonState& NamedIn(std::vector<Input::ButtonState>& list, std::string_view name) {
+    for (auto& b : list)
+        if (b.name == name) return b;
+    list.push_back({std::string(name)});
+    return list.back();
+}
+
+void SetIn(std::vector<Input::ButtonState>& list, std::string_view name, bool down) {
+    Input::ButtonState& b = NamedIn(list, name);
+    if (down && !b.held) b.down = true;
+    if (!down && b.held) b.up = true;
+    b.held = down;
+}
+
+bool HeldIn(const std::vector<Input::ButtonState>& list, std::string_view name) {
+    for (auto& b : list)
+        if (b.name == name) return b.held;
+    return false;
+}
+
+void AgeTouches(std::vector<Touch>& list) {
+    std::erase_if(list, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : list) { t.phase = TouchPhase::Stationary; t.deltaPosition = {0, 0}; }
+}
+}  // namespace
+
+void Input::HoldPointer(bool hold) { pointerHeld = hold; }
+
+bool Input::HeldMouseButton(int b) { auto* s = FindButton(heldButtons, MouseButtonName(b)); return s && s->held; }
+bool Input::HeldMouseButtonDown(int b) { auto* s = FindButton(heldButtons, MouseButtonName(b)); return s && s->down; }
+bool Input::HeldMouseButtonUp(int b) { auto* s = FindButton(heldButtons, MouseButtonName(b)); return s && s->up; }
+
 bool Input::GetMouseButton(int b) { return GetButton(MouseButtonName(b)); }
 bool Input::GetMouseButtonDown(int b) { return GetButtonDown(MouseButtonName(b)); }
 bool Input::GetMouseButtonUp(int b) { return GetButtonUp(MouseButtonName(b)); }
-bool Input::GetButton(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->held; }
-bool Input::GetButtonDown(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->down; }
-bool Input::GetButtonUp(std::string_view n) { auto* b = FindButton(buttons, n); return b && b->up; }
+bool Input::GetButton(std::string_view n) { auto* b = FindIndexed(buttons, n); return b && b->held; }
+bool Input::GetButtonDown(std::string_view n) { auto* b = FindIndexed(buttons, n); return b && b->down; }
+bool Input::GetButtonUp(std::string_view n) { auto* b = FindIndexed(buttons, n); return b && b->up; }
 
 float Input::GetAxis(std::string_view name) {
     if (const size_t* i = Find(axisIndex, name); i && *i < axes.size()) return axes[*i].value;
@@ -134,43 +179,55 @@ void Input::SetButton(std::string_view name, bool down) {
 }
 
 void Input::BeginFrame() {
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : touches) { t.phase = TouchPhase::Stationary; t.deltaPosition = {0, 0}; }
+    AgeTouches(touches);
+    AgeTouches(heldTouches);
     for (auto& b : buttons) b.down = b.up = false;
+    for (auto& b : heldButtons) b.down = b.up = false;
+
+    if (pointerHeld && !holdApplied) {
+        // The layer covers what the game was following: let go of it.
+        for (auto& t : touches) t.phase = TouchPhase::Canceled;
+        for (int m = 0; m < 3; ++m)
+            if (GetMouseButton(m)) {
+                SetButton(MouseButtonName(m), false);
+                if (m == 0) SetButton("Fire1", false);
+            }
+        holdApplied = true;
+    } else if (!pointerHeld) {
+        holdApplied = false;
+    }
 
     // Each touch and button changes state at most once a frame, so that every
     // phase is seen; a second change waits for the next frame, as do all
     // later events of the same touch or button.
+    // Sets and indexes, so that each event costs the same however many came
+    // before it in the frame.
     std::vector<Event> later;
     std::unordered_set<int> blockedTouches;
-    std::vector<char> blockedButtons;  // by place in `buttons`
-    auto buttonAt = [](std::string_view name) { return static_cast<size_t>(&ButtonNamed(name) - buttons.data()); };
-    auto isBlocked = [&](size_t i) { return i < blockedButtons.size() && blockedButtons[i]; };
-    auto change = [&](size_t i, bool down) {
-        ButtonState& b = buttons[i];
-        if (down && !b.held) b.down = true;
-        if (!down && b.held) b.up = true;
-        b.held = down;
-        if (blockedButtons.size() <= i) blockedButtons.resize(buttons.size());
-        blockedButtons[i] = 1;
-    };
-    // Touches by finger id; rebuilt whenever one is added (rare: a few fingers).
-    std::unordered_map<int, size_t> touchIndex;
-    for (size_t i = 0; i < touches.size(); ++i) touchIndex[touches[i].fingerId] = i;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> blockedButtons;
+    std::unordered_map<int, size_t> touchAt, heldAt;  // finger id -> place in its list
+    for (size_t i = 0; i < touches.size(); ++i) touchAt[touches[i].fingerId] = i;
+    for (size_t i = 0; i < heldTouches.size(); ++i) heldAt[heldTouches[i].fingerId] = i;
     auto blocked = [](auto& set, const auto& key) { return set.find(key) != set.end(); };
     for (auto& e : queue) {
         switch (e.kind) {
             case Event::TouchEv: {
                 if (blocked(blockedTouches, e.id)) { later.push_back(std::move(e)); break; }
-                const auto found = touchIndex.find(e.id);
-                auto it = found == touchIndex.end() ? touches.end() : touches.begin() + static_cast<long>(found->second);
+                // A touch goes to whoever has it; a new one to the holder while the pointer is held.
+                const bool toHolder = heldAt.count(e.id) || (pointerHeld && !touchAt.count(e.id));
+                std::vector<Touch>& list = toHolder ? heldTouches : touches;
+                auto& at = toHolder ? heldAt : touchAt;
+                const auto found = at.find(e.id);
+                auto it = found == at.end() ? list.end() : list.begin() + static_cast<long>(found->second);
                 if (e.phase == TouchPhase::Began) {
-                    if (it != touches.end()) { blockedTouches.insert(e.id); later.push_back(std::move(e)); break; }
-                    touchIndex[e.id] = touches.size();
-                    touches.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
+                    if (it != list.end()) { blockedTouches.insert(e.id); later.push_back(std::move(e)); break; }
+                    at[e.id] = list.size();
+                    list.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
                     blockedTouches.insert(e.id);
-                } else if (it == touches.end()) {
+                } else if (it == list.end()) {
                     // movement or end of a touch that never began: ignore
+                } else if (it->phase == TouchPhase::Canceled) {
+                    // cancelled by a hold: the rest of this touch is nobody's
                 } else if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
@@ -186,19 +243,32 @@ void Input::BeginFrame() {
             }
             case Event::MouseMove: mousePosition = e.position; break;
             case Event::MouseButton: {
-                const size_t i = buttonAt(MouseButtonName(e.id));
-                if (isBlocked(i)) { later.push_back(std::move(e)); break; }
+                std::string name = MouseButtonName(e.id);
+                if (blocked(blockedButtons, name)) { later.push_back(std::move(e)); break; }
                 mousePosition = e.position;
-                if (buttons[i].held == e.down) break;
-                change(i, e.down);
+                // A press made during a hold stays the holder's until it comes up.
+                const bool toHolder = HeldIn(heldButtons, name) || (pointerHeld && e.down);
+                if (toHolder) {
+                    if (HeldIn(heldButtons, name) == e.down) break;
+                    SetIn(heldButtons, name, e.down);
+                    blockedButtons.insert(std::move(name));
+                    break;
+                }
+                const bool wasHeld = GetButton(name);
+                if (wasHeld == e.down) break;
+                SetButton(name, e.down);
                 if (e.id == 0) SetButton("Fire1", e.down);
+                blockedButtons.insert(std::move(name));
                 break;
             }
             case Event::Button: {
-                const size_t i = buttonAt(e.name);
-                if (isBlocked(i)) { later.push_back(std::move(e)); break; }
-                if (buttons[i].held == e.down) break;
-                change(i, e.down);
+                if (blocked(blockedButtons, e.name)) { later.push_back(std::move(e)); break; }
+                ButtonState& b = ButtonNamed(e.name);
+                if (b.held == e.down) break;
+                if (e.down) b.down = true;
+                else b.up = true;
+                b.held = e.down;
+                blockedButtons.insert(e.name);
                 break;
             }
             case Event::Axis: {
@@ -217,6 +287,10 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     touches.clear();
+    heldTouches.clear();
+    heldButtons.clear();
+    pointerHeld = false;
+    holdApplied = false;
     queue.clear();
     buttons.clear();
     axes.clear();

@@ -1,5 +1,6 @@
 #include "platform/Overlay.h"
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 
@@ -46,5 +47,29 @@ Rect OverlayText::ScreenRect() const {
 
 bool OverlayText::Showing() const { return IsLive() && enabled && N().VisibleInHierarchy(); }
 bool OverlayText::HitTest(Vec2 p) const { return ScreenRect().Contains(p); }
+
+bool OverlayLayer::ScreenRectOf(const Node& node, Rect& out) const {
+    if (auto* img = node.GetComponent<OverlayImage>()) { out = img->ScreenRect(); return true; }
+    if (auto* txt = node.GetComponent<OverlayText>()) { out = txt->ScreenRect(); return true; }
+    return false;
+}
+
+Node* OverlayLayer::Pick(Vec2 p, float& distance) const {
+    if (!Engine::HasCurrent()) return nullptr;
+    Node* best = nullptr;
+    float bestZ = -1e30f;
+    for (Node* n : Engine::Current().Nodes()) {
+        if (!n->ActiveInHierarchy()) continue;
+        bool hit = false;
+        if (auto* img = n->GetComponent<OverlayImage>(); img && img->Showing() && img->HitTest(p)) hit = true;
+        if (auto* txt = n->GetComponent<OverlayText>(); txt && txt->Showing() && txt->HitTest(p)) hit = true;
+        if (hit && n->Position().z >= bestZ) {
+            bestZ = n->Position().z;
+            best = n;
+        }
+    }
+    if (best) distance = 0;
+    return best;
+}
 
 }  // namespace cl

@@ -5,6 +5,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/EngineModule.h"
 
 #include <memory>
 #include <string>
@@ -43,6 +44,17 @@ public:
     Rect ScreenRect() const;
     bool HitTest(Vec2 screenPoint) const;
     bool Showing() const;
+};
+
+// The engine module of the overlay layer: answers picking and screen
+// rectangles for overlay images and texts.
+class OverlayLayer : public EngineModule {
+public:
+    const char* Name() const override { return "overlay"; }
+    bool ScreenRectOf(const Node& node, Rect& out) const override;
+    // The showing image or text under the point with the highest z (the
+    // later node when two are level): the one drawn in front.
+    Node* Pick(Vec2 screenPoint, float& distance) const override;
 };
 
 // Text measurement in pixels; the window's text renderer installs an exact

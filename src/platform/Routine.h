@@ -1,9 +1,18 @@
 // Timed routines as C++20 coroutines.
 //
-//   Routine Blink() {
-//       for (;;) { img->enabled = !img->enabled; co_await Wait(0.2f); }
-//   }
-//   StartRoutine(Blink());
+//   class Blinker : public Behaviour {
+//   public:
+//       Ref<OverlayImage> img;
+//       void Start() override { StartRoutine(Blink()); }
+//
+//   private:
+//       Routine Blink() {
+//           while (img) {
+//               img->enabled = !img->enabled;
+//               co_await Wait(0.2f);
+//           }
+//       }
+//   };
 //
 // A routine runs its first step at once, inside StartRoutine, and resumes in
 // the routine phase of later frames. It belongs to the behaviour that started

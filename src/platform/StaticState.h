@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace cl {
 
@@ -22,6 +23,19 @@ public:
     static Json DumpAll();
     static void ResetAll();
     static bool Has(const std::string& className);
+
+    // A class with statics declares itself next to their definitions (an
+    // `Instance` does it for its owner, `Declaration` for the rest), so that
+    // forgetting to register it is found instead of leaking state between runs.
+    static void Declare(const std::string& className);
+    struct Declaration {
+        explicit Declaration(const char* className) { Declare(className); }
+    };
+    // Declared classes that were never registered, sorted by name.
+    static std::vector<std::string> Unregistered();
+    // Logs every declared class that was not registered; in a checking build
+    // (debug or with tests) it also stops the program, so the fault is seen.
+    static void RequireAllRegistered();
 };
 
 }  // namespace cl

@@ -64,6 +64,10 @@ Json KWBridge::DumpStatics() {
     };
 }
 
+namespace {
+const StaticState::Declaration kStatics{"KWBridge"};
+}  // namespace
+
 void KWBridge::RegisterStatics() {
     ResetStatics();
     StaticState::Register("KWBridge", DumpStatics, ResetStatics);

@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Tween.h"
 
+#include <algorithm>
 
 namespace cl {
 
@@ -13,7 +14,7 @@ constexpr float kHeldScale = 0.8f;
 
 void ButtonInput::Awake() { OnAwake(); }
 
-void ButtonInput::SetUpButton(const Vec3& hitScale) {
+void ButtonInput::SetUpButton() {
     CanvasImage* picture = Picture();
     if (picture && picture->texture) {
         buttonClicked = buttonUp = buttonExit = picture->texture;
@@ -24,12 +25,23 @@ void ButtonInput::SetUpButton(const Vec3& hitScale) {
     mouseStatus = 0;
     *someoneSelected = 0;
 
+    holdingFinger = kNoFinger;
     ActualScale = N().LocalScale();
+    HitRect();
+}
+
+Rect ButtonInput::HitRect() {
+    // Measured every frame from the same rectangle the renderer draws and the
+    // engine picks, so a resize or a new canvas scale never leaves the hit
+    // area behind the picture.
+    const Vec3 p = N().Position();
+    Rect r{p.x - ActualWidth * 0.5f, p.y - ActualHeight * 0.5f, ActualWidth, ActualHeight};
     if (auto* rt = N().GetComponent<RectTransform>()) {
-        const Vec2 size = rt->Size();
-        ActualWidth = size.x * hitScale.x;
-        ActualHeight = size.y * hitScale.y;
+        r = rt->ScreenRectAtScale(ActualScale);
+        ActualWidth = r.width;
+        ActualHeight = r.height;
     }
+    return r;
 }
 
 void ButtonInput::ShowPicture(const std::shared_ptr<Texture>& t) {
@@ -52,6 +64,7 @@ void ButtonInput::Enter() {
 }
 
 void ButtonInput::Up() {
+    holdingFinger = kNoFinger;
     OnButtonUp();
     wasSelected = 0;
     ShowPicture(buttonUp);
@@ -83,24 +96,42 @@ void ButtonInput::Exit() {
 void ButtonInput::HandleTouches(const Rect& r) {
     if (Input::TouchCount() == 0) {
         *someoneSelected = 0;
+        holdingFinger = kNoFinger;
         return;
     }
-    for (const Touch& t : Input::Touches()) {
+    const auto& touches = Input::Touches();
+    if (holdingFinger != kNoFinger &&
+        std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == holdingFinger; }))
+        holdingFinger = kNoFinger;  // gone without lifting: nothing can release it any more
+    for (const Touch& t : touches) {
+        // Aiming with one finger while firing with another: once a finger has
+        // the button, the others neither hold nor release it.
+        if (holdingFinger != kNoFinger && t.fingerId != holdingFinger) continue;
         const bool inside = r.Contains(t.position);
         switch (t.phase) {
             case TouchPhase::Began:
-                if (inside) Down();
+                if (inside) {
+                    holdingFinger = t.fingerId;
+                    Down();
+                }
                 break;
             case TouchPhase::Stationary:
-                if (inside && *someoneSelected == 1) isRecting = 1;
+                if (inside && *someoneSelected == 1) {
+                    holdingFinger = t.fingerId;
+                    isRecting = 1;
+                }
                 break;
             case TouchPhase::Moved:
-                if (inside && *someoneSelected == 1) Enter();
+                if (inside && *someoneSelected == 1) {
+                    holdingFinger = t.fingerId;
+                    Enter();
+                }
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (wasSelected) Up();
                 if (inside && isSelected == 1) ReleaseWithClick();
+                holdingFinger = kNoFinger;
                 break;
         }
     }
@@ -119,6 +150,8 @@ void ButtonInput::HandleMouse(const Rect& r) {
         if (inside && isSelected) {
             isRecting = 0;
             ReleaseWithClick();
+        } else if (isSelected) {
+            isRecting = 0;  // let go outside, perhaps in the frame it left: that is its exit
         }
         *someoneSelected = 0;
     }
@@ -128,12 +161,26 @@ void ButtonInput::HandleMouse(const Rect& r) {
     }
 }
 
+void ButtonInput::LetGoWhileHidden() {
+    isRecting = 0;
+    Exit();
+    if (wasSelected) Up();
+    // It no longer follows the finger or the mouse press it had; a release it
+    // cannot see must not leave it waiting to be entered once shown again.
+    holdingFinger = kNoFinger;
+    mouseStatus = 0;
+}
+
 void ButtonInput::HandleInput() {
-    // A button under a hidden panel is not on the screen and takes no input.
-    if (!N().VisibleInHierarchy()) return;
+    // A button under a hidden panel is not on the screen and takes no input;
+    // one held as its panel went (a lost level, the pause screen) lets go once.
+    if (!N().VisibleInHierarchy()) {
+        LetGoWhileHidden();
+        return;
+    }
 
     const Vec3 p = N().Position();
-    const Rect r{p.x - ActualWidth * 0.5f, p.y - ActualHeight * 0.5f, ActualWidth, ActualHeight};
+    const Rect r = HitRect();
     isRecting = 0;
     // ButtonListenerCS would also take touches on Windows Phone; the engine
     // knows no such platform, so both classes share the touch platforms.

@@ -50,9 +50,10 @@ protected:
     virtual void OnButtonExit() {}
 
     // The first frame, once the pictures are found: the event pictures, a
-    // clear selection and the hit size, the layout size times hitScale.
-    void SetUpButton(const Vec3& hitScale);
-    // One frame of input, selection and hold; nothing for a hidden button.
+    // clear selection, the rest scale and the hit size.
+    void SetUpButton();
+    // One frame of input, selection and hold. A hidden button takes no input;
+    // if it was held it lets go first (exit, and up if it was pressed).
     void HandleInput();
 
     // The moments at which a tinted button changes its tint.
@@ -70,10 +71,17 @@ private:
     void ReleaseWithClick();
     void Exit();
     void SpringBack();
+    void LetGoWhileHidden();
+    // The rectangle the renderer draws for this node at its rest scale, so a
+    // shrunk button keeps its size; also updates ActualWidth and ActualHeight.
+    Rect HitRect();
     void HandleTouches(const Rect& r);
     void HandleMouse(const Rect& r);
 
     int* someoneSelected;
+    // The finger that pressed or entered the button; only it can release it.
+    static constexpr int kNoFinger = -1;
+    int holdingFinger = kNoFinger;
 };
 
 }  // namespace cl

@@ -2,21 +2,20 @@
 
 #include "platform/StaticState.h"
 
-
-
 namespace cl {
 
 int ButtonListener::isSomeoneSelected = 0;
 
 void ButtonListener::Start() {
+    // The first canvas image is the picture; the tint goes on a second one if
+    // the node has it, otherwise on the picture itself.
     auto images = N().GetComponents<CanvasImage>();
     rawImageComponent = images.empty() ? nullptr : images[0];
-    imageComponent = images.size() > 1 ? images[1] : nullptr;
+    imageComponent = images.size() > 1 ? images[1] : rawImageComponent.Get();
     isEnabled = true;
     if (imageComponent) normalColor = imageComponent->color;
 
-    // The hit size uses the world scale.
-    SetUpButton(N().LossyScale());
+    SetUpButton();
     OnStart();
 }
 
@@ -37,8 +36,13 @@ void ButtonListener::Tint(TintMoment moment) {
 
 void ButtonListener::Update() {
     OnUpdate();
-    if (isEnabled) HandleInput();
+    // A disabled button ignores input, but one that is hidden still lets go.
+    if (isEnabled || !N().VisibleInHierarchy()) HandleInput();
 }
+
+namespace {
+const StaticState::Declaration kStatics{"ButtonListener"};
+}  // namespace
 
 void ButtonListener::RegisterStatics() {
     StaticState::Register(

@@ -13,8 +13,7 @@ int ButtonListenerCS::isSomeoneSelected = 0;
 
 void ButtonListenerCS::Start() {
     imageComponent = N().GetComponent<CanvasImage>();
-    // Unlike ButtonListener, the hit size uses the local scale.
-    SetUpButton(N().LocalScale());
+    SetUpButton();
     OnStart();
 }
 
@@ -22,6 +21,10 @@ void ButtonListenerCS::Update() {
     HandleInput();
     OnUpdate();
 }
+
+namespace {
+const StaticState::Declaration kStatics{"ButtonListenerCS"};
+}  // namespace
 
 void ButtonListenerCS::RegisterStatics() {
     StaticState::Register(

@@ -137,6 +137,9 @@ void ButtonResponder::RunCommand(int n) {
             ShowLoading();
             Time::timeScale = 1;
             if (SceneManager::ActiveName().find("FirstScene") != std::string::npos) {
+                // A new game from the menu, priced like commands 1 and 121.
+                Monitor::requiredKeys = 1;
+                Monitor::availableKeys = Prefs::GetInt(PrefKeys::remainingLives, 0);
                 StoreLevel(1);
                 HidePromotion();
                 Monitor::gameStatus = Monitor::noHud;
@@ -205,11 +208,5 @@ void ButtonResponder::OnButtonExit() {
 }
 
 void ButtonResponder::OnButtonClicked() { RunCommand(buttonNumber); }
-
-void AlertDismissNumber::Update() {
-    if (!N().VisibleInHierarchy()) return;
-    if (auto* r = GetComponent<ButtonResponder>())
-        r->buttonNumber = Prefs::GetInt(PrefKeys::selectedLevel, 0) > Monitor::MAX_LEVEL ? 103 : 101;
-}
 
 }  // namespace cl

@@ -25,11 +25,4 @@ protected:
     void OnButtonClicked() override;
 };
 
-// The message panel's dismiss button: 101 normally, 103 (start over) once
-// every level is cleared. Sits before the responder on the same node.
-class AlertDismissNumber : public Behaviour {
-public:
-    void Update() override;
-};
-
 }  // namespace cl

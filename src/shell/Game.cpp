@@ -3,21 +3,18 @@
 #include "art/Art.h"
 #include "art/Gallery.h"
 #include "art/Sounds.h"
-#include "level/GamePlay.h"
 #include "platform/Engine.h"
+#include "platform/StaticState.h"
 #include "platform/automation/Script.h"
-#include "promo/AppPromoCanvas.h"
-#include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
-#include "shell/BootScene.h"
-#include "shell/ButtonListener.h"
+#include "enemies/Register.h"
+#include "level/LevelPreview.h"
+#include "level/Register.h"
+#include "promo/Register.h"
+#include "services/Register.h"
 #include "shell/ButtonListenerCS.h"
 #include "shell/ButtonResponder.h"
-#include "shell/MenuScenes.h"
-#include "shell/Monitor.h"
-#include "shell/PlayerSelection.h"
-#include "ui/VoBarUpdater.h"
-#include "ui/VolabelInstantiater.h"
+#include "shell/Register.h"
+#include "ui/Register.h"
 
 namespace cl {
 
@@ -38,23 +35,20 @@ void RegisterGame() {
     art::RegisterArt();     // pictures and meshes, made on first use
     art::RegisterSounds();  // clips, made on first use
 
-    RegisterBootScene();  // build index 0
-    RegisterMenuScenes();
+    // Scenes in build order: the shell's first (build index 0 is its boot
+    // scene), then the levels.
+    RegisterShell();
+    RegisterUi();
+    RegisterServices();
+    RegisterLevel();
+    RegisterEnemies();
+    RegisterPromo();
     // The team's model viewer comes last, after every scene of the game.
     art::RegisterGalleryScene();
-
-    Monitor::RegisterStatics();
-    ButtonListener::RegisterStatics();
-    ButtonListenerCS::RegisterStatics();
-    KWBridge::RegisterStatics();
-    AdvertHandler::RegisterStatics();
-    GamePlay::RegisterStatics();
-    PlayerSelection::RegisterStatics();
-    AppPromoCanvas::RegisterStatics();
-    VoBarUpdater::RegisterStatics();
-    VolabelInstantiater::RegisterStatics();
+    RegisterLevelPreviewScene();
 
     Script::SetButtonLocator(LocateButton);
+    StaticState::RequireAllRegistered();
 }
 
 }  // namespace cl

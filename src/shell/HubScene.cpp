@@ -98,10 +98,8 @@ Node* BuildHub() {
     FillScreen(blackBg);
 
     Node* message = AlertPanel(root, "responseAlert222");
-    Node* dismiss = Image(message, "dismissButton101", {0, -100}, {200, 72}, "btn_yes", Color::Hex(0x2f6fb5));
-    Text(dismiss, "dismissButton101Caption", {0, 0}, {200, 72}, "OK", 22);
-    dismiss->AddComponent<AlertDismissNumber>();  // before the responder: it picks the number first
-    dismiss->AddComponent<ButtonResponder>()->buttonNumber = 101;
+    // 103 dismisses the message and, once every level is cleared, starts over.
+    Responder(message, "dismissButton103", {0, -100}, 103, "btn_yes", "OK");
 
     Node* confirm = AlertPanel(root, "responseAlert333");
     Responder(confirm, "yesButton104", {-130, -100}, 104, "btn_yes", "YES", kYes);

@@ -27,7 +27,7 @@ int Monitor::availableKeys = 0;
 bool Monitor::backCam = false;
 int Monitor::fireStats = 0;
 Ref<Monitor> Monitor::delegateObject;
-Ref<Monitor> Monitor::instance;
+Instance<Monitor> Monitor::instance{"Monitor"};
 int Monitor::selectedLanguage = 0;
 int Monitor::prevLanguage = -1;
 int Monitor::timeTaken = 0;
@@ -182,8 +182,12 @@ void Monitor::activateLoading() {
 
 void Monitor::closeDoor() {
     const Vec3 centre{Screen::width * 0.5f, Screen::height * 0.5f, 0};
+    // The halves are hidden while the door stands open; they slide in over the screen.
     for (const Ref<Node>* half : {&leftFrame, &rightFrame})
-        if (*half) Tween::Stop(half->Get());
+        if (*half) {
+            Tween::Stop(half->Get());
+            (*half)->SetHidden(false);
+        }
     if (leftFrame) Tween::MoveTo(leftFrame.Get(), centre, 0.5f).SetEase(Ease::InSine);
     if (rightFrame) Tween::MoveTo(rightFrame.Get(), centre, 0.5f).SetEase(Ease::InSine).OnComplete(&N(), "afterClose");
 }
@@ -199,7 +203,15 @@ void Monitor::openDoor() {
     const Vec3 left = isFrameHorizontal ? Vec3{p.x - w, p.y, p.z} : Vec3{p.x, p.y + h, p.z};
     const Vec3 right = isFrameHorizontal ? Vec3{p.x + w, p.y, p.z} : Vec3{p.x, p.y - h, p.z};
     if (leftFrame) Tween::MoveTo(leftFrame.Get(), left, 0.5f).SetEase(Ease::InSine);
-    if (rightFrame) Tween::MoveTo(rightFrame.Get(), right, 0.5f).SetEase(Ease::InSine);
+    // Once open, the halves are out of the way and stop drawing.
+    const Ref<Node> l = leftFrame, r = rightFrame;
+    auto hideHalves = [l, r] {
+        Hide(l);
+        Hide(r);
+    };
+    if (leftFrame) Tween::MoveTo(leftFrame.Get(), left, 0.5f).SetEase(Ease::InSine);
+    if (rightFrame) Tween::MoveTo(rightFrame.Get(), right, 0.5f).SetEase(Ease::InSine).OnComplete(hideHalves);
+    else hideHalves();
 }
 
 void Monitor::FireButtonDown() {

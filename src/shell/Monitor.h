@@ -7,6 +7,7 @@
 #include "platform/Assets.h"
 #include "platform/StaticState.h"
 #include "platform/Component.h"
+#include "platform/Instance.h"
 
 
 #include <array>
@@ -57,7 +58,7 @@ public:
     static bool backCam;
     static int fireStats;
     static Ref<Monitor> delegateObject;
-    static Ref<Monitor> instance;
+    static Instance<Monitor> instance;
     static int selectedLanguage;
     static int prevLanguage;
     static int timeTaken;

@@ -5,7 +5,7 @@
 
 namespace cl {
 
-Ref<PlayerSelection> PlayerSelection::instance;
+Instance<PlayerSelection> PlayerSelection::instance{"PlayerSelection"};
 int PlayerSelection::playerNumber = 0;
 
 void PlayerSelection::Awake() { instance = this; }
@@ -17,13 +17,7 @@ void PlayerSelection::SelectedPlayerOnInstance() {
 }
 
 void PlayerSelection::RegisterStatics() {
-    StaticState::Register(
-        "PlayerSelection",
-        [] { return Json{{"instance", static_cast<bool>(instance)}, {"playerNumber", playerNumber}}; },
-        [] {
-            instance.Reset();
-            playerNumber = 0;
-        });
+    instance.Register([](Json& j) { j["playerNumber"] = playerNumber; }, [] { playerNumber = 0; });
 }
 
 }  // namespace cl

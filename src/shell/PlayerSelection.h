@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Instance.h"
 
 namespace cl {
 
 class PlayerSelection : public Behaviour {
 public:
-    static Ref<PlayerSelection> instance;
+    static Instance<PlayerSelection> instance;
     static int playerNumber;  // 1 to 4
 
     void Awake() override;

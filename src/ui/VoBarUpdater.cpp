@@ -6,7 +6,7 @@
 
 namespace cl {
 
-Ref<VoBarUpdater> VoBarUpdater::instance;
+Instance<VoBarUpdater> VoBarUpdater::instance{"VoBarUpdater"};
 
 void VoBarUpdater::Start() {
     instance = this;
@@ -27,9 +27,7 @@ void VoBarUpdater::Update() {
 }
 
 void VoBarUpdater::RegisterStatics() {
-    StaticState::Register(
-        "VoBarUpdater", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
-        [] { instance.Reset(); });
+    instance.Register();
 }
 
 }  // namespace cl

@@ -4,12 +4,13 @@
 
 #include "platform/Canvas.h"
 #include "platform/Component.h"
+#include "platform/Instance.h"
 
 namespace cl {
 
 class VoBarUpdater : public Behaviour {
 public:
-    static Ref<VoBarUpdater> instance;  // the bar that started last
+    static Instance<VoBarUpdater> instance;  // the bar that started last
 
     int number = 0;
     Ref<RectTransform> rectTransform;

@@ -5,14 +5,12 @@
 
 namespace cl {
 
-Ref<VolabelInstantiater> VolabelInstantiater::instance;
+Instance<VolabelInstantiater> VolabelInstantiater::instance{"VolabelInstantiater"};
 
 void VolabelInstantiater::Awake() { instance = this; }
 
 void VolabelInstantiater::RegisterStatics() {
-    StaticState::Register(
-        "VolabelInstantiater", [] { return Json{{"instance", static_cast<bool>(instance)}}; },
-        [] { instance.Reset(); });
+    instance.Register();
 }
 
 }  // namespace cl

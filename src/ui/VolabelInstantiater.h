@@ -2,13 +2,14 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Instance.h"
 #include "platform/Template.h"
 
 namespace cl {
 
 class VolabelInstantiater : public Behaviour {
 public:
-    static Ref<VolabelInstantiater> instance;
+    static Instance<VolabelInstantiater> instance;
 
     Template volabelPerfab;  // a node with an overlay text
 

@@ -118,7 +118,7 @@ TEST_F(Commands, OnlyAlertAnswersRespondWhileAnAlertIsUp) {
     EXPECT_EQ(engine->ActiveSceneName(), "FirstScene");
     EXPECT_EQ(Monitor::alertStatus, 5);
     EXPECT_EQ(Named("helpButton2")->LocalScale(), Vec3(1, 1, 1));  // did not even shrink
-    Tap("dismissButton101");
+    Tap("dismissButton103");
     EXPECT_EQ(Monitor::alertStatus, 0);
     Tap("helpButton2");
     EXPECT_EQ(engine->ActiveSceneName(), "HelpScene");
@@ -126,24 +126,60 @@ TEST_F(Commands, OnlyAlertAnswersRespondWhileAnAlertIsUp) {
 
 TEST_F(Commands, DismissStartsOverOnceEveryLevelIsCleared) {
     BootToMenu();
-    auto* dismiss = Named("dismissButton101")->GetComponent<ButtonResponder>();
+    EXPECT_EQ(Named("dismissButton103")->GetComponent<ButtonResponder>()->buttonNumber, 103);
+    engine->LoadScene("AreaScene");
+    Frame();
+    // Before the last level is cleared it only dismisses.
+    Prefs::SetInt(PrefKeys::selectedLevel, 12);
+    Monitor::alertStatus = 4;
+    Frame();
+    Tap("dismissButton103");
+    EXPECT_EQ(Monitor::alertStatus, 0);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::selectedLevel), 12);
+    EXPECT_EQ(engine->ActiveSceneName(), "AreaScene");
+
     Prefs::SetInt(PrefKeys::selectedLevel, 41);
     Prefs::SetInt(PrefKeys::firstTime, 1);
     Monitor::alertStatus = 4;
-    Frame(2);  // shown, then the number follows
-    EXPECT_EQ(dismiss->buttonNumber, 103);
-    engine->LoadScene("AreaScene");
     Frame();
-    Monitor::alertStatus = 4;
-    Frame();
-    Tap("dismissButton101");
+    Tap("dismissButton103");
     EXPECT_EQ(Prefs::GetInt(PrefKeys::selectedLevel), 1);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::firstTime), 0);
     EXPECT_EQ(engine->ActiveSceneName(), "FirstScene");
-    Frame();  // the menu opens with no alert
-    Monitor::alertStatus = 4;
-    Frame(2);
-    EXPECT_EQ(dismiss->buttonNumber, 101);
+}
+
+// A new game through the confirmation prices continues the way 1 and 121 do,
+// so a later continue costs a key ("You Need 1") instead of nothing.
+TEST_F(Commands, YesFromTheMenuPricesContinues) {
+    struct Case {
+        const char* from;
+        int wantRequired, wantAvailable;
+    };
+    const Case cases[] = {
+        {"FirstScene", 1, 3},
+        {"HelpScene", 0, 0},  // back to the menu: nothing is priced yet
+    };
+    BootToMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        engine->LoadScene(c.from);
+        Frame(2);
+        Prefs::SetInt(PrefKeys::remainingLives, 3);
+        Monitor::requiredKeys = 0;
+        Monitor::availableKeys = 0;
+        ButtonResponder::RunCommand(104);
+        EXPECT_EQ(Monitor::requiredKeys, c.wantRequired);
+        EXPECT_EQ(Monitor::availableKeys, c.wantAvailable);
+    }
+    // From the menu again: the continue then spends a key.
+    Frame();
+    ASSERT_EQ(engine->ActiveSceneName(), "FirstScene");
+    Monitor::requiredKeys = 0;
+    ButtonResponder::RunCommand(104);
+    Frame();
+    ASSERT_EQ(engine->ActiveSceneName(), "AreaScene");
+    ButtonResponder::RunCommand(102);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::remainingLives), 2);
 }
 
 TEST_F(Commands, PauseOnlyWhilePlaying) {

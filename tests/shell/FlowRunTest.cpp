@@ -56,11 +56,19 @@ TEST_F(FlowRunTest, AnsweringNoKeepsTheStoredLevel) {
 }
 
 TEST_F(FlowRunTest, AnsweringYesFromTheMenuStartsOverOnTheMap) {
-    auto d = Run("{\"frame\": 5, \"tap_button\": 1}\n{\"frame\": 12, \"tap_button\": 104}\n");
-    ASSERT_FALSE(d.is_discarded());
-    EXPECT_EQ(d["prefs"]["selectedLevel"], 1);
-    EXPECT_EQ(d["scene"], "AreaScene");
-    EXPECT_EQ(Log().find("automation:"), std::string::npos) << Log();
+    // On the reference screen and on a phone's, whose canvas is scaled up.
+    for (const char* screen : {"1280x720", "2400x1080"}) {
+        SCOPED_TRACE(screen);
+        auto d = Run("{\"frame\": 5, \"tap_button\": 1}\n{\"frame\": 12, \"tap_button\": 104}\n",
+                     std::string("--pref-int remainingLives=4 --screen ") + screen);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(d["prefs"]["selectedLevel"], 1);
+        EXPECT_EQ(d["scene"], "AreaScene");
+        // A new game prices continues: one key each, out of the stored lives.
+        EXPECT_EQ(d["Monitor"]["requiredKeys"], 1);
+        EXPECT_EQ(d["Monitor"]["availableKeys"], 4);
+        EXPECT_EQ(Log().find("automation:"), std::string::npos) << Log();
+    }
 }
 
 TEST_F(FlowRunTest, DumpShowsTheHubStatics) {

@@ -239,6 +239,83 @@ TEST_F(MonitorTest, FireButtonDrivesTheFireFlags) {
     EXPECT_FALSE(Monitor::backCam);
 }
 
+TEST_F(MonitorTest, TheDoorShowsWhileItClosesAndHidesOnceOpen) {
+    BootToMenu();
+    EXPECT_FALSE(Shown("leftFrame"));
+    EXPECT_FALSE(Shown("rightFrame"));
+    Hub().closeDoor();
+    EXPECT_TRUE(Shown("leftFrame")) << "it slides in over the screen";
+    EXPECT_TRUE(Shown("rightFrame"));
+    Frame(36);  // closed: the level map loads under it
+    EXPECT_TRUE(Shown("leftFrame"));
+    Hub().openDoor();
+    Frame(15);
+    EXPECT_TRUE(Shown("leftFrame")) << "still sliding out";
+    EXPECT_TRUE(Shown("rightFrame"));
+    Frame(16);
+    EXPECT_FALSE(Shown("leftFrame"));
+    EXPECT_FALSE(Shown("rightFrame"));
+    // Closing again part-way through opening shows it again and keeps it.
+    Hub().closeDoor();
+    Frame(10);
+    Hub().openDoor();
+    Frame(10);
+    Hub().closeDoor();
+    Frame(40);
+    EXPECT_TRUE(Shown("leftFrame"));
+    EXPECT_TRUE(Shown("rightFrame"));
+}
+
+// Firing with one thumb while aiming with the other.
+TEST_F(MonitorTest, AnAimingFingerDoesNotLetGoOfFire) {
+    BootToMenu();
+    Monitor::gameStatus = 1;
+    Frame();
+    const Vec2 at = Centre(Named("fireButton"));
+    Input::QueueTouch(1, TouchPhase::Began, at);
+    Frame();
+    Input::QueueTouch(2, TouchPhase::Began, {400, 300});
+    Frame();
+    Input::QueueTouch(2, TouchPhase::Moved, {460, 320});
+    Frame();
+    Input::QueueTouch(2, TouchPhase::Ended, {460, 320});
+    Frame();
+    EXPECT_EQ(Monitor::fireStats, 1);
+    EXPECT_TRUE(Monitor::backCam);
+    Input::QueueTouch(1, TouchPhase::Ended, at);
+    Frame();
+    EXPECT_EQ(Monitor::fireStats, 0);
+    EXPECT_FALSE(Monitor::backCam);
+}
+
+// The lost screen (or pause) hides the fire button while it is held.
+TEST_F(MonitorTest, FireHeldAsTheHudChangesLetsGo) {
+    BootToMenu();
+    for (int mode : {Monitor::lost, Monitor::paused}) {
+        SCOPED_TRACE(mode);
+        Monitor::gameStatus = 1;
+        Frame();
+        Node* fire = Named("fireButton");
+        const Vec2 at = Centre(fire);
+        Input::QueueTouch(1, TouchPhase::Began, at);
+        Frame(20);
+        ASSERT_TRUE(Monitor::backCam);
+        ASSERT_LT(fire->LocalScale().x, 0.95f);
+        Monitor::gameStatus = mode;
+        Frame(2);  // the hub hides the group in its pass; the button lets go in its next
+        EXPECT_FALSE(Monitor::backCam);
+        EXPECT_EQ(Monitor::fireStats, 0);
+        Frame(40);
+        EXPECT_NEAR(fire->LocalScale().x, 1.0f, 1e-4f);
+        Input::QueueTouch(1, TouchPhase::Ended, at);
+        Frame();
+        Monitor::gameStatus = 1;
+        Frame(2);
+        EXPECT_FALSE(Monitor::backCam);
+        EXPECT_EQ(Monitor::fireStats, 0);
+    }
+}
+
 // The advert handler's closed event, raised as it would after each video.
 TEST_F(MonitorTest, WatchedVideoReloadsTheSceneOnceAndResetsTheStatus) {
     BootToMenu();

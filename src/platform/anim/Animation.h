@@ -264,6 +264,9 @@ private:
 // Advances every live animator and clip player once a frame, in the order they went live.
 class AnimationSystem : public EngineModule {
 public:
+    const char* Name() const override { return "animation"; }
+    // The current engine's, or null when no engine is running.
+    static AnimationSystem* Existing();
     void FrameUpdate(float dt) override;
     void Add(Component* c);
     void Remove(Component* c);

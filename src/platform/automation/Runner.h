@@ -35,6 +35,8 @@ struct RunOptions {
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
     bool verbose = false;                // window run: log lines on the terminal too
+    std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
+    std::optional<double> adLatency;     // house adverts: seconds before a load answers
 };
 
 

@@ -54,6 +54,7 @@ public:
     NavWorld();
     ~NavWorld() override;
 
+    const char* Name() const override { return "navigation"; }
     void FrameUpdate(float dt) override;
     void OnSceneLoaded() override;
     void OnSceneUnloading() override;

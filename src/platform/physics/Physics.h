@@ -48,6 +48,7 @@ public:
     ~PhysicsWorld() override;
 
     // ---- EngineModule
+    const char* Name() const override { return "physics"; }
     void FixedStep(float dt) override;
     void OnSceneLoaded() override;
     bool ScreenRectOf(const Node& node, Rect& out) const override;

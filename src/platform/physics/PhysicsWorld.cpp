@@ -1,7 +1,6 @@
 // The physics module: the world's lifetime, the fixed step, following nodes, and joining and leaving.
 #include "platform/physics/PhysicsImpl.h"
 
-#include "platform/nav/Navigation.h"
 #include "platform/Time.h"
 
 #include <algorithm>
@@ -230,12 +229,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 // ======================================================================== PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>(*this)) {
-    // A world with colliders has navigation too, so that a scene's mesh is
-    // built as soon as the scene has been built, not when the first agent
-    // arrives in the middle of play.
-    if (Engine::HasCurrent()) Engine::Current().Module<NavWorld>();
-}
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) { impl->Step(dt); }

@@ -5,6 +5,7 @@
 
 #include "platform/automation/Runner.h"
 #include "platform/render/Renderer.h"
+#include "platform/window/WindowFactory.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/Window.h"
 
@@ -55,8 +56,5 @@ private:
     double lastPresent = 0;
     int drawnWidth = 0, drawnHeight = 0;  // the drawable size the GL framebuffer was last fitted to
 };
-
-// The factory the runner uses for windowed runs.
-std::unique_ptr<Frontend> MakeWindowFrontend();
 
 }  // namespace cl

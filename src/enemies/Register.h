@@ -1,0 +1,8 @@
+// Registers this folder's classes that keep shared statics.
+#pragma once
+
+namespace cl {
+
+void RegisterEnemies();
+
+}  // namespace cl

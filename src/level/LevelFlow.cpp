@@ -1,0 +1,44 @@
+#include "level/LevelFlow.h"
+
+#include "enemies/EnemyManager.h"
+#include "level/GamePlay.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/Overlay.h"
+#include "platform/Prefs.h"
+#include "shell/Monitor.h"
+
+namespace cl {
+
+
+void InstructionScreen::Start() { GamePlay::playerStatus = GamePlay::noStatus; }
+
+void InstructionScreen::OnPointerDown(const PointerEvent&) {
+    EnemyManager::spawnEnemyFlag = 1;
+    GamePlay::playerStatus = GamePlay::actived;
+    if (auto* img = GetComponent<OverlayImage>()) img->enabled = false;
+    Destroy(GetNode(), 0.2f);
+}
+
+void AnalyticsHelper::Start() {
+    const std::string& scene = SceneManager::ActiveName();
+    if (scene.find("Level") == std::string::npos && scene.find("level") == std::string::npos) return;
+    levelNum = Prefs::GetInt("selectedLevel", 1);
+    str = "Start_Level_" + std::to_string(levelNum);
+    Analytics::Progression(ProgressionStatus::Start, str);
+}
+
+void AnalyticsHelper::Update() {
+    if (oneTimeFlag) return;
+    if (Monitor::gameStatus == 21) {
+        oneTimeFlag = true;
+        str = "Completed_Level_" + std::to_string(levelNum);
+        Analytics::Progression(ProgressionStatus::Complete, str);
+    } else if (Monitor::gameStatus == 23) {
+        oneTimeFlag = true;
+        str = "Failed_Level_" + std::to_string(levelNum);
+        Analytics::Progression(ProgressionStatus::Fail, str);
+    }
+}
+
+}  // namespace cl

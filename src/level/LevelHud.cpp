@@ -1,0 +1,66 @@
+#include "level/LevelHud.h"
+
+#include "level/GamePlay.h"
+#include "platform/Input.h"
+#include "platform/Overlay.h"
+
+namespace cl {
+
+void CoverButton::OnPointerUp(const PointerEvent&) {
+    auto* img = GetComponent<OverlayImage>();
+    if (!img || !img->Showing()) return;
+    if (GamePlay* g = GamePlay::instance.Get()) g->ButtonPressed(button);
+}
+
+namespace {
+
+OverlayImage* Image(Node* root, const char* name, Vec3 at, Rect inset, const char* texture, Color c = {0.5f, 0.5f, 0.5f, 0.5f}) {
+    Node* n = Node::Create(name, root);
+    n->SetPosition(at);
+    auto* img = n->AddComponent<OverlayImage>();
+    img->texture = Textures::Get(texture);
+    img->pixelInset = inset;
+    img->color = c;
+    return img;
+}
+
+}  // namespace
+
+void BuildLevelOverlay(Node* root, GamePlay& g) {
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+    const Rect full{0, 0, W, H};
+    g.gui_bloodEffect = Image(root, "gui_bloodEffect", {0, 0, 2}, full, "blood_0");
+    g.gui_healthAlert = Image(root, "gui_healthAlert", {0, 0, 3}, full, "low_health");
+    g.gui_blackBg = Image(root, "gui_blackBg", {0, 0, 4}, full, "dim", {0.5f, 0.5f, 0.5f, 0.3f});
+    g.gui_Health = Image(root, "gui_Health", {0, 0, 1}, {W * 0.5f - 100, H - 40, 200, 24}, "health_frame");
+
+    const float bs = H * 0.16f;  // cover buttons, bottom left and bottom right of centre
+    OverlayImage* left = Image(root, "leftBtn", {0.5f, 0, 5}, {-bs * 2.2f, H * 0.04f, bs, bs}, "btn_left");
+    left->N().AddComponent<CoverButton>()->button = 0;
+    OverlayImage* right = Image(root, "rightBtn", {0.5f, 0, 5}, {bs * 1.2f, H * 0.04f, bs, bs}, "btn_right");
+    right->N().AddComponent<CoverButton>()->button = 1;
+    g.leftBtn = left;
+    g.rightBtn = right;
+
+    const Rect panel{W * 0.25f, H * 0.2f, W * 0.5f, H * 0.6f};
+    g.gui_PauseAlert = Image(root, "gui_PauseAlert", {0, 0, 6}, panel, "panel");
+    g.gui_DeadAlert = Image(root, "gui_DeadAlert", {0, 1, 6}, panel, "panel_alert");
+    g.gui_NextLevel = Image(root, "gui_NextLevel", {0.5f, 0.2f, 7}, {-bs * 0.5f, 0, bs, bs}, "btn_next");
+    g.gui_Alert = Image(root, "gui_Alert", {0, 0, 6}, {W * 0.2f, H * 0.7f, W * 0.6f, H * 0.2f}, "panel_wide");
+    g.gui_indicator = Image(root, "gui_indicator", {0.5f, 0.5f, 6}, {-32, -32, 64, 64}, "pointer_indicator");
+    g.gui_indicator->enabled = false;
+    g.gui_bomb = Image(root, "gui_bomb", {0.5f, 0.5f, 6}, {-48, 40, 96, 96}, "grenade_warning");
+    g.gui_bomb->enabled = false;
+
+    Node* text = Node::Create("text_Alert", root);
+    text->SetPosition({0, 0.5f, 8});
+    auto* t = text->AddComponent<OverlayText>();
+    t->fontStyle = FontStyle::Bold;
+    t->enabled = false;
+    g.text_Alert = t;
+
+    g.gui_Topdoor = Image(root, "gui_Topdoor", {0, 0, 9}, {0, H * 0.5f, W, H * 0.5f}, "door_top");
+    g.gui_buttomdoor = Image(root, "gui_buttomdoor", {0, 0, 9}, {0, 0, W, H * 0.5f}, "door_bottom");
+}
+
+}  // namespace cl

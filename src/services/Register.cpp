@@ -1,0 +1,15 @@
+#include "services/Register.h"
+
+#include "services/AdvertHandler.h"
+#include "services/KWBridge.h"
+#include "services/TestAds.h"
+
+namespace cl {
+
+void RegisterServices() {
+    KWBridge::RegisterStatics();
+    AdvertHandler::RegisterStatics();
+    TestAds::RegisterStatics();
+}
+
+}  // namespace cl

@@ -1,0 +1,13 @@
+// The headers the executable's entry point includes stay free of SDL, so
+// only the window code builds against it.
+#include "platform/automation/Runner.h"
+#include "platform/window/WindowFactory.h"
+#include "shell/Game.h"
+
+#include <gtest/gtest.h>
+
+#ifdef SDL_h_
+#error "a header the entry point includes brings in SDL"
+#endif
+
+TEST(EntryHeaders, BuildWithoutSdl) { SUCCEED(); }
