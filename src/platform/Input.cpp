@@ -204,7 +204,15 @@ void Input::BeginFrame() {
     // before it in the frame.
     std::vector<Event> later;
     std::unordered_set<int> blockedTouches;
-    std::unordered_set<std::string, NameHash, std::equal_to<>> blockedButtons;
+    // Buttons that changed this frame, by their place in `buttons` (a mouse
+    // button that went to the holder is marked under its own name there too).
+    std::vector<char> blockedButtons;
+    auto buttonAt = [](std::string_view name) { return static_cast<size_t>(&ButtonNamed(name) - buttons.data()); };
+    auto isBlocked = [&](size_t i) { return i < blockedButtons.size() && blockedButtons[i]; };
+    auto block = [&](size_t i) {
+        if (blockedButtons.size() <= i) blockedButtons.resize(buttons.size());
+        blockedButtons[i] = 1;
+    };
     std::unordered_map<int, size_t> touchAt, heldAt;  // finger id -> place in its list
     for (size_t i = 0; i < touches.size(); ++i) touchAt[touches[i].fingerId] = i;
     for (size_t i = 0; i < heldTouches.size(); ++i) heldAt[heldTouches[i].fingerId] = i;
@@ -243,32 +251,34 @@ void Input::BeginFrame() {
             }
             case Event::MouseMove: mousePosition = e.position; break;
             case Event::MouseButton: {
-                std::string name = MouseButtonName(e.id);
-                if (blocked(blockedButtons, name)) { later.push_back(std::move(e)); break; }
+                const std::string name = MouseButtonName(e.id);
+                const size_t at = buttonAt(name);
+                if (isBlocked(at)) { later.push_back(std::move(e)); break; }
                 mousePosition = e.position;
                 // A press made during a hold stays the holder's until it comes up.
                 const bool toHolder = HeldIn(heldButtons, name) || (pointerHeld && e.down);
                 if (toHolder) {
                     if (HeldIn(heldButtons, name) == e.down) break;
                     SetIn(heldButtons, name, e.down);
-                    blockedButtons.insert(std::move(name));
+                    block(at);
                     break;
                 }
                 const bool wasHeld = GetButton(name);
                 if (wasHeld == e.down) break;
                 SetButton(name, e.down);
                 if (e.id == 0) SetButton("Fire1", e.down);
-                blockedButtons.insert(std::move(name));
+                block(at);
                 break;
             }
             case Event::Button: {
-                if (blocked(blockedButtons, e.name)) { later.push_back(std::move(e)); break; }
-                ButtonState& b = ButtonNamed(e.name);
+                const size_t at = buttonAt(e.name);
+                if (isBlocked(at)) { later.push_back(std::move(e)); break; }
+                ButtonState& b = buttons[at];
                 if (b.held == e.down) break;
                 if (e.down) b.down = true;
                 else b.up = true;
                 b.held = e.down;
-                blockedButtons.insert(e.name);
+                block(at);
                 break;
             }
             case Event::Axis: {
