@@ -8,12 +8,14 @@
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/automation/Script.h"
+#include "platform/render/ScaleGovernor.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -59,7 +61,7 @@ std::string DefaultDataDir() {
 int ParseOptions(int argc, char** argv, RunOptions& o) {
     CLI::App app{"Coverline: a cover shooter for touch screens"};
     long frames = -1;
-    std::string screen, platform;
+    std::string screen, platform, renderScale;
     app.add_flag("--headless", o.headless, "No window and no audio device; each frame is exactly 1/60 s");
     app.add_option("--frames", frames, "Stop after N frames (headless default 600)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of all randomness");
@@ -80,6 +82,7 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     double adFill = -1, adLatency = -1;
     app.add_option("--ad-fill", adFill, "Share of advert loads that get an advert, 0 to 1")->check(CLI::Range(0.0, 1.0));
     app.add_option("--ad-latency", adLatency, "Seconds an advert load takes")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--render-scale", renderScale, "Resolution of the 3D layer, 0.25 to 1, or auto (default)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -103,6 +106,15 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
             return BadOption("--screen wants WxH, for example 1280x720 (got \"" + screen + "\")");
         o.screenWidth = w;
         o.screenHeight = h;
+    }
+    if (!renderScale.empty() && renderScale != "auto") {
+        char* end = nullptr;
+        const float s = std::strtof(renderScale.c_str(), &end);
+        if (*end || !(s > 0) || !std::isfinite(s))
+            return BadOption("--render-scale wants a number from 0.25 to 1, or auto (got \"" + renderScale + "\")");
+        o.renderScale = render::ClampRenderScale(s);
+        if (o.renderScale != s)
+            std::cerr << "coverline: --render-scale " << renderScale << " is out of range; using " << o.renderScale << "\n";
     }
     if (!platform.empty() && !Input::ParsePlatform(platform, o.platform))
         return BadOption("--platform wants android, ios or other (got \"" + platform + "\")");
@@ -249,6 +261,7 @@ int Run(const RunOptions& o) {
             }
         }
         const bool windowed = frontend != nullptr;
+        if (stats) stats << "# " << (windowed ? frontend->StatsHeader() : std::string("headless: nothing drawn")) << '\n';
         const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
 
         engine.Boot(0);

@@ -37,6 +37,7 @@ struct RunOptions {
     bool verbose = false;                // window run: log lines on the terminal too
     std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
     std::optional<double> adLatency;     // house adverts: seconds before a load answers
+    float renderScale = 0;               // the 3D layer's resolution, 0.25 to 1; 0: chosen per machine
 };
 
 
@@ -56,6 +57,8 @@ public:
     // display, say), with what to do instead; empty when running headless
     // instead is the right fallback.
     virtual std::string FatalError() const { return {}; }
+    // The first line of the frame statistics, after "# " (how the frames are drawn).
+    virtual std::string StatsHeader() { return {}; }
 };
 
 using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -25,6 +26,7 @@ bool WindowFrontend::Open(const RunOptions& o) {
     w.height = o.screenHeight;
     w.fullScreen = o.fullScreen;
     finishEachFrame = !o.frameStatsFile.empty();
+    renderScale = o.renderScale;
     screenshotDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     return Open(w, o.platform != PlatformId::Other);
 }
@@ -50,6 +52,7 @@ bool WindowFrontend::Open(const WindowOptions& options, bool mouseAsTouch) {
         window.Close();
         return false;
     }
+    renderer.SetRenderScale(renderScale);
     input.mouseAsTouch = mouseAsTouch;
     text::Shaper::InstallMeasure();
     SyncScreen();
@@ -148,6 +151,9 @@ void WindowFrontend::Present() {
         if (period <= 0) period = 1.0 / 30.0;
     } else {
         window.Swap();
+        // Everything since the last frame was handed over, waits excluded:
+        // what the scale governor weighs against the frame budget.
+        renderer.ReportFrame((Now() - lastPresent) * 1000.0);
     }
     if (period > 0) {
         double wait = lastPresent + period - Now();
@@ -216,6 +222,15 @@ void WindowFrontend::SaveKeyScreenshot() {
         return;
     }
     Log::Write("Screenshot saved to " + file.string());
+}
+
+std::string WindowFrontend::StatsHeader() {
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2f", renderer.Scale());
+    std::string h = std::string("render-scale ") + scale;
+    if (!renderer.AutomaticScale()) h += " fixed";
+    else h += renderer.SoftwareRenderer() ? " auto (dynamic: software renderer)" : " auto (GPU)";
+    return h + ", renderer " + renderer.RendererName();
 }
 
 void WindowFrontend::Close() {

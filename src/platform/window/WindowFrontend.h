@@ -27,6 +27,7 @@ public:
     bool SaveScreenshot(const std::string& pngPath) override;
     void Close() override;
     std::string FatalError() const override;
+    std::string StatsHeader() override;
 
     // ---- direct use (tests, tools)
     bool Open(int width, int height, bool mouseAsTouch);
@@ -55,6 +56,7 @@ private:
     bool audioAttached = false;
     double lastPresent = 0;
     int drawnWidth = 0, drawnHeight = 0;  // the drawable size the GL framebuffer was last fitted to
+    float renderScale = 0;
 };
 
 }  // namespace cl
