@@ -15,9 +15,11 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,7 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--frame-stats", o.frameStatsFile, "One line per frame: work and whole time in ms");
     app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen");
     app.add_option("--promo-server", o.promoServer, "Address of the promotion server, http://HOST:PORT");
+    app.add_flag("--verbose", o.verbose, "Print every log line on the terminal in a window run too");
     double adFill = -1, adLatency = -1;
     app.add_option("--ad-fill", adFill, "Share of advert loads that get an advert, 0 to 1")->check(CLI::Range(0.0, 1.0));
     app.add_option("--ad-latency", adLatency, "Seconds an advert load takes")->check(CLI::Range(0.0, 3600.0));
@@ -95,6 +98,7 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
         return BadOption(msg);
     }
     if (frames >= 0) o.frames = frames;
+    if (app.count("--data-dir") && o.dataDir.empty()) return BadOption("--data-dir wants a folder (got an empty value)");
     if (adFill >= 0) o.adFill = adFill;
     if (adLatency >= 0) o.adLatency = adLatency;
     if (!screen.empty()) {
@@ -163,6 +167,28 @@ nlohmann::json StateDump(const Engine& engine) {
     return d;
 }
 
+namespace {
+// The dump as text. Keys and strings that are not valid UTF-8 (a preference
+// set from outside, say) are written with U+FFFD in place of the bad bytes.
+std::string DumpText(const Engine& engine) {
+    return StateDump(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (wrote && closed) return true;
+    error = std::strerror(wrote ? errno : writeErrno);
+    return false;
+}
+}  // namespace
+
 int Run(const RunOptions& o) {
     Script script;
     if (!o.inputFile.empty()) {
@@ -172,13 +198,31 @@ int Run(const RunOptions& o) {
     if (!o.scene.empty() && Scenes::IndexOf(o.scene) < 0) return BadOption("unknown scene \"" + o.scene + "\"");
     if (Scenes::Count() == 0) return BadOption("no scenes are registered");
 
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    // A window run keeps the game's lines in the log, off the terminal, unless
+    // asked; without --log that log is "coverline.log" in the data folder.
+    std::string logPath = o.logFile;
+    if (logPath.empty() && !o.headless && !o.verbose) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        logPath = (std::filesystem::path(dataDir) / "coverline.log").string();
+    }
     std::ofstream logFile;
     int logSink = 0;
-    if (!o.logFile.empty()) {
-        logFile.open(o.logFile, std::ios::out | std::ios::trunc);
-        if (!logFile) return BadOption("cannot write the log file \"" + o.logFile + "\"");
-        logSink = Log::AddSink([&logFile](const std::string& line) { logFile << line << '\n' << std::flush; });
+    bool logFailed = false;
+    if (!logPath.empty()) {
+        logFile.open(logPath, std::ios::out | std::ios::trunc);
+        if (!logFile && !o.logFile.empty()) return BadOption("cannot write the log file \"" + o.logFile + "\"");
     }
+    if (logFile.is_open()) {
+        logSink = Log::AddSink([&logFile, &logFailed](const std::string& line) {
+            if (logFailed) return;
+            logFile << line << '\n' << std::flush;
+            logFailed = !logFile;
+        });
+    }
+    const bool savedEcho = Log::echoToStdout;
+    if (!o.headless && !o.verbose) Log::echoToStdout = false;
     std::ofstream stats;
     if (!o.frameStatsFile.empty()) {
         stats.open(o.frameStatsFile, std::ios::out | std::ios::trunc);
@@ -199,7 +243,6 @@ int Run(const RunOptions& o) {
         if (o.adFill) adverts.fill = *o.adFill;
         if (o.adLatency) adverts.latency = *o.adLatency;
 
-        const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
         Prefs::Open(dataDir);
         ApplyPrefs(o);
 
@@ -207,7 +250,17 @@ int Run(const RunOptions& o) {
         if (!o.headless) {
             if (Factory()) frontend = Factory()();
             if (!frontend || !frontend->Open(o)) {
-                Log::Write("No window could be opened; running headless");
+                const std::string fatal = frontend ? frontend->FatalError() : std::string();
+                if (!fatal.empty()) {
+                    std::cerr << "coverline: " << fatal << "\n";
+                    frontend.reset();
+                    Prefs::Close();
+                    if (logSink) Log::RemoveSink(logSink);
+                    Log::echoToStdout = savedEcho;
+                    return 1;
+                }
+                Log::echoToStdout = savedEcho;
+                Log::Warn("No window could be opened; running headless");
                 frontend.reset();
             } else {
                 frontend->Attach(engine);
@@ -231,6 +284,7 @@ int Run(const RunOptions& o) {
                 last = start;
             }
             engine.Step(dt);
+            Prefs::WritePending();
             if (frame == 0 && !o.scene.empty()) {
                 engine.LoadScene(o.scene);
                 engine.ApplyPendingLoad();
@@ -245,22 +299,37 @@ int Run(const RunOptions& o) {
             }
         }
         if (windowed && !o.screenshotFile.empty() && !frontend->SaveScreenshot(o.screenshotFile)) {
-            Log::Write("Screenshot could not be written to " + o.screenshotFile);
+            Log::Warn("Screenshot could not be written to " + o.screenshotFile);
         }
         if (!o.dumpStateFile.empty()) {
-            std::ofstream dump(o.dumpStateFile, std::ios::out | std::ios::trunc);
-            if (!dump) {
-                std::cerr << "coverline: cannot write the state dump \"" << o.dumpStateFile << "\"\n";
+            std::string error, text;
+            try {
+                text = DumpText(engine);
+            } catch (const std::exception& e) {
+                error = std::string("the state could not be put into JSON (") + e.what() + ")";
+            }
+            if (!error.empty() || !WriteWhole(o.dumpStateFile, text, error)) {
+                std::cerr << "coverline: cannot write the state dump \"" << o.dumpStateFile << "\": " << error << "\n";
                 exitCode = 1;
-            } else {
-                dump << StateDump(engine).dump(2) << '\n';
             }
         }
         if (frontend) frontend->Close();
     }
     Prefs::Close();
     if (logSink) Log::RemoveSink(logSink);
-    std::fflush(stdout);
+    if (logSink && !logFailed) {
+        logFile.close();
+        logFailed = logFile.fail();
+    }
+    if (logFailed) {
+        std::cerr << "coverline: cannot write the log file \"" << logPath << "\": some lines are missing\n";
+        exitCode = 1;
+    }
+    Log::echoToStdout = savedEcho;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && exitCode == 0) {
+        std::cerr << "coverline: cannot write to standard output\n";
+        exitCode = 1;
+    }
     return exitCode;
 }
 

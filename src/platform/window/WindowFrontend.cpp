@@ -10,6 +10,7 @@
 #include "platform/window/SdlAudio.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -28,6 +29,14 @@ bool WindowFrontend::Open(const RunOptions& o) {
     renderScale = o.renderScale;
     screenshotDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     return Open(w, o.platform != PlatformId::Other);
+}
+
+std::string WindowFrontend::FatalError() const {
+    if (!window.NoDisplay()) return {};
+    const char* display = std::getenv("DISPLAY");
+    return std::string("there is no display to open the window on (") +
+           (display && *display ? "DISPLAY=" + std::string(display) + " cannot be reached" : "DISPLAY is not set") +
+           "); run with --headless to play without a window, or start it from a desktop";
 }
 
 bool WindowFrontend::Open(int width, int height, bool mouseAsTouch) {
@@ -66,6 +75,11 @@ void WindowFrontend::Attach(Engine& e) {
 void WindowFrontend::SyncScreen() {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
+    if (w != drawnWidth || h != drawnHeight) {
+        window.FollowResize();
+        drawnWidth = w;
+        drawnHeight = h;
+    }
     if (w > 0 && h > 0) {
         Screen::width = w;
         Screen::height = h;
@@ -179,12 +193,12 @@ bool WindowFrontend::SaveScreenshot(const std::string& path) {
     }
     Image img;
     if (!ReadPixels(img)) {
-        Log::Write("Screenshot failed: the frame could not be read back");
+        Log::Warn("Screenshot failed: the frame could not be read back");
         return false;
     }
     std::string err;
     if (!WritePng(path, img, err)) {
-        Log::Write("Screenshot failed: " + err);
+        Log::Warn("Screenshot failed: " + err);
         return false;
     }
     Log::Write("Screenshot saved to " + path);
@@ -204,7 +218,7 @@ void WindowFrontend::SaveKeyScreenshot() {
     Image img;
     std::string err;
     if (!ReadPixels(img) || !WritePng(file.string(), img, err)) {
-        Log::Write("Screenshot failed: " + (err.empty() ? std::string("the frame could not be read back") : err));
+        Log::Warn("Screenshot failed: " + (err.empty() ? std::string("the frame could not be read back") : err));
         return;
     }
     Log::Write("Screenshot saved to " + file.string());
