@@ -56,7 +56,8 @@ TEST(CheckInternet, FirstFrameProbesOffTheMainThreadAndLogsWhenDone) {
     LogCapture log;
     auto* probe = Node::Create("probe")->AddComponent<CheckInternet>();
     probe->probeAddress = server.Url() + "/slow";
-    const std::string expected = "web Example Domain" + std::string(80 - 14, '\0');
+    // The log escapes the padding's NUL characters.
+    const std::string expected = Log::Escape("web Example Domain" + std::string(80 - 14, '\0'));
     int frames = 0;
     for (; frames < 2000 && !log.Contains(expected); ++frames) {
         engine.Step(1.0 / 60.0);
