@@ -45,7 +45,7 @@ TEST(CheckInternet, ProbeTextAndVerdict) {
         probe.probeAddress = server.Url() + c.path;
         LogCapture log;
         EXPECT_EQ(probe.IsInternetConnected(), c.connected);
-        EXPECT_TRUE(log.Contains("web " + c.text));
+        EXPECT_TRUE(log.Contains(Log::Escape("web " + c.text)));
     }
     EXPECT_EQ(CheckInternet::GetHtmlFromUri("http://127.0.0.1:1/"), "");
 }
