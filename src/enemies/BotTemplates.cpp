@@ -22,6 +22,8 @@ namespace cl {
 
 namespace {
 
+namespace pal = art::palette;
+
 std::shared_ptr<AudioClip> Clip(const std::string& name) { return Clips::Get(name); }
 
 // The bar's frame (the fill's parent) carries the frame quad too and turns to

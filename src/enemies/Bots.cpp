@@ -4,6 +4,8 @@
 #include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Overlay.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -62,8 +64,8 @@ void Bots::Start() {
     actualWidth = healthBar ? healthBar->LocalScale().x : 1.0f;
     damagePerShoot = actualWidth / static_cast<float>(health > 0 ? health : 1);
 
+    size_t skin = 0;
     if (!textureArray.empty()) {
-        size_t skin = 0;
         if (EnemyManager::botFirstTimeFlag == 1)
             EnemyManager::botFirstTimeFlag = 2;  // the first bot of its lesson wears the first skin
         else
@@ -71,6 +73,7 @@ void Bots::Start() {
         if (body)
             for (MeshRenderer* r : body->GetComponentsInChildren<MeshRenderer>(true)) r->material.texture = textureArray[skin];
     }
+    Log::Write("Bots: ground bot \"" + N().Name() + "\" in play, skin " + std::to_string(skin));
 }
 
 void Bots::DestroyIndicator() {

@@ -113,6 +113,7 @@ Routine FlyingBots::MoveTowardsTarget(Ref<Node> trg) {
         playAlertSoundFlag = 0;
         PlayOnController(alertSound);
     }
+    Log::Write("FlyingBots: \"" + N().Name() + "\" flying to \"" + trg->Name() + "\"");
     status = 2;
     movementFlag = 1;
     target = trg;
@@ -266,7 +267,10 @@ Routine FlyingBots::DestroyEnemy() {
     N().SetHidden(true);
     if (Node* cam = MainCameraNode()) Tween::Shake(cam, {0.025f, 0.02f, 0}, 0.1f);
     EnemyManager* m = EnemyManager::instance.Get();
-    if (m) m->CountEnemiesKilled(EnemyManager::flyingBotKill);
+    // Only a counted flight is owed: counting an uncounted one would leave the
+    // kills above the spawns, and the level could never finish.
+    if (m && counted) m->CountEnemiesKilled(EnemyManager::flyingBotKill);
+    counted = false;
 
     N().SetPosition(kParked);
     if (m) m->spawnFlyBots = 0;  // no flying bot spawns while this one is cleared away

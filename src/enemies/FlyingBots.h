@@ -51,6 +51,9 @@ public:
     int playAlertSoundFlag = 1;
     std::shared_ptr<AudioClip> hitClip;
     Template hitEffect;
+    // Whether the spawner counted this flight: a drone sent after the soldier
+    // quota was killed is not, and its death must not be either.
+    bool counted = true;
 
     // Counted flying bots alive (the spawner adds and resets, deaths take off).
     static int countAvailableFlyBots;

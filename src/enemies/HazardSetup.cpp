@@ -5,11 +5,13 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/FlyingBots.h"
 #include "enemies/Hazards.h"
+#include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "level/LevelData.h"
 #include "level/LevelTemplates.h"
 #include "level/LevelWorld.h"
 #include "platform/Audio.h"
+#include "platform/Log.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
 
@@ -53,7 +55,8 @@ void InstallHazardHooks() {
             g->StartRoutine(b->StartBlinking());
         else
             b->StartRoutine(b->StartBlinking());
-        if (b->agent) b->agent->SetEnabled(false);
+        // It may touch the player before its own first frame has found its agent.
+        if (NavAgent* a = bot.GetComponent<NavAgent>()) a->SetEnabled(false);
     };
     h.botBlasted = [](Node& bot) {
         Bots::botImageFlag = 0;
@@ -64,11 +67,16 @@ void InstallHazardHooks() {
     };
 
     EnemyManager::BotHooks& m = EnemyManager::botHooks;
+    m.showBotInformation = [](EnemyManager&, int type) {
+        Log::Write("ShowBotInformation " + std::to_string(type));
+        playerlink::ShowBotInformation(type);
+    };
     m.resetBotImage = [] { Bots::botImageFlag = 0; };
     m.launchFlyingBot = [](EnemyManager& spawner, Node& bot, Node& hoverPoint) {
         FlyingBots* f = bot.GetComponent<FlyingBots>();
         if (!f) return;
         f->status = 0;
+        f->counted = EnemyManager::enemiesKilled < spawner.totalEnm;  // as the spawner counts it
         spawner.StartRoutine(f->MoveTowardsTarget(Ref<Node>(&hoverPoint)));
         f->ChangeTexture();
     };

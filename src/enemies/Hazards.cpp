@@ -141,10 +141,12 @@ void AS_SoundOnHit::Start() {
     src->pitch = std::max(Time::timeScale, 0.5f);
     src->volume = 1;
     src->PlayOneShot(Sounds[static_cast<size_t>(Random::Range(0, static_cast<int>(Sounds.size()) - 1))], 1.0f);
+    startFrame = Time::frameCount;
 }
 
 void AS_SoundOnHit::Update() {
-    if (!audiosource || Sounds.empty()) return;
+    // From the next frame on: the sound starts at its raised pitch.
+    if (!audiosource || Sounds.empty() || Time::frameCount == startFrame) return;
     audiosource->pitch = Time::timeScale;  // slows down with slow motion
 }
 

@@ -89,6 +89,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    long startFrame = -1;
 };
 
 }  // namespace cl
