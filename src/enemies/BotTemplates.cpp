@@ -166,6 +166,11 @@ Template SniperWithLaserTemplate() {
         r->sound_SnipperShot = Clip("sniper_shot");
         r->target = laser->FindDeep("Laser Target");
         r->lineRenderer = laser->GetComponent<LineRenderer>();
+        if (LineRenderer* line = r->lineRenderer.Get()) {
+            // Seen from the player's cover 30 m off, a thinner beam falls between pixels.
+            line->startWidth = 0.05f;
+            line->endWidth = 0.09f;
+        }
         r->laserEffect = LaserHitTemplate();
         r->roundLaser = laser->FindDeep("roundLaser");
         return root;
