@@ -3,6 +3,7 @@
 #include "enemies/Bots.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/EnemyPreview.h"
 #include "enemies/FlyingBots.h"
 #include "enemies/Hazards.h"
 
@@ -14,6 +15,8 @@ void RegisterEnemies() {
     FlyingBots::RegisterStatics();
     Bots::RegisterStatics();
     EnemyCoverPointHealth::RegisterStatics();
+    // A designer's view of the soldier templates, after the level scenes.
+    RegisterEnemyPreviewScene();
 }
 
 }  // namespace cl
