@@ -67,16 +67,11 @@ Template LaserHitTemplate() {
 
 Template FlyingBotBulletTemplate() {
     return Template("FlyingBotBullet", [] {
-        Node* n = art::BuildEnemyBullet();
+        // The soldiers' bullet, its harm and all, but flown on a tween: its body
+        // follows the node instead of pushing it.
+        Node* n = EnemyBulletTemplate().Instantiate();
         n->SetName("FlyingBotBullet");
-        n->SetTag("bullet");
-        n->SetLayerRecursively(Layers::IgnoreRaycast);
-        auto* c = n->AddComponent<SphereCollider>();
-        c->isTrigger = true;
-        c->radius = 0.1f;
-        auto* harm = n->AddComponent<PlayerHarming>();
-        harm->sound_bullet = Clip("bullet_whiz");
-        harm->coverEffect = CoverHitEffectTemplate();
+        if (auto* rb = n->GetComponent<RigidBody>()) rb->isKinematic = true;
         return n;
     });
 }

@@ -9,7 +9,7 @@
 namespace cl {
 
 Template FlyingBotTemplate();
-// Tagged "bullet": a trigger carrying the enemy bullet's harm, flown on a tween.
+// The enemy bullet (tagged "bullet", a trigger with its harm), flown on a tween.
 Template FlyingBotBulletTemplate();
 Template GroundBotTemplate();
 // The ground bot's indicator: an overlay image, placed and sized by the bot.
