@@ -6,6 +6,7 @@
 #include "art/Sounds.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyTemplates.h"
+#include "enemies/HazardSetup.h"
 #include "level/GamePlay.h"
 #include "level/LevelData.h"
 #include "level/LevelFlow.h"
@@ -164,6 +165,7 @@ void BuildSpawner(int level, const LevelRow& row, const LevelWorld& world) {
     if (row.riflemen) m->enemyPrefabArray.push_back(SoldierTemplate(1));
     if (row.grenadiers) m->enemyPrefabArray.push_back(SoldierTemplate(2));
     if (row.snipers) m->snipperEnemy = SoldierTemplate(0);
+    AddLevelHazards(row, world, *m);  // bots, drones, the laser sniper, drums and enemy cover
     auto* info = node->AddComponent<OverlayText>();
     info->enabled = false;
     m->txt_Info = info;
