@@ -5,6 +5,7 @@
 #include "level/LevelWorld.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/nav/Navigation.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,12 @@ void BM_BuildStreetWorld(benchmark::State& state) {
         engine.Step(1.0 / 60);  // the load happens at the end of this frame
         nodes = engine.Nodes().size();
     }
+    size_t triangles = 0;
+    for (cl::Node* n : engine.Nodes())
+        if (auto* r = n->GetComponent<cl::MeshRenderer>(); r && r->mesh && n->ActiveInHierarchy())
+            triangles += r->mesh->indices.size() / 3;
     state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["triangles"] = static_cast<double>(triangles);
     cl::Scenes::Clear();
 }
 BENCHMARK(BM_BuildStreetWorld)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,20 @@ public:
     void Cylinder(Vec3 centre, float radius, float height, Color c, Vec3 euler = Vec3(0)) {
         Add(*unitCylinder, centre, {radius * 2, height, radius * 2}, c, math::FromEuler(euler));
     }
+    // A flat rectangle facing `out`, spanning `right` and `up` (half sizes
+    // included in the vectors): two triangles where a box takes twelve.
+    void Panel(Vec3 centre, Vec3 right, Vec3 up, Vec3 out, Color c) {
+        const Vec3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
+        const uint32_t base = static_cast<uint32_t>(b.mesh.vertices.size());
+        for (const Vec3& p : corners) b.AddVertex(p, out, {0, 0}, c);
+        if (math::Dot(math::Cross(corners[1] - corners[0], corners[2] - corners[0]), out) >= 0) {
+            b.AddTriangle(base, base + 1, base + 2);
+            b.AddTriangle(base, base + 2, base + 3);
+        } else {
+            b.AddTriangle(base, base + 2, base + 1);
+            b.AddTriangle(base, base + 3, base + 2);
+        }
+    }
     void Wedge(Vec3 centre, Vec3 size, Color c, Vec3 euler = Vec3(0)) {
         Add(*unitWedge, centre, size, c, math::FromEuler(euler));
     }
@@ -92,9 +106,12 @@ void Windows(Merge& m, Vec3 centre, Vec3 along, Vec3 out, float length, float he
                 face(a, 2.3f, {1.6f, 0.15f, 0.3f}, 0.1f, sill);
                 continue;
             }
-            face(a, y, {1.34f, 1.64f, 0.08f}, 0.01f, frame);
-            face(a, y, {1.1f, 1.4f, 0.1f}, 0.02f, glass);
-            face(a, y - 0.82f, {1.45f, 0.1f, 0.24f}, 0.08f, sill);
+            // Windows are panels on the wall (a facade has dozens): frame, glass, sill.
+            const Vec3 at = centre + along * a + Vec3(0, y, 0);
+            m.Panel(at + out * 0.015f, along * 0.67f, Vec3(0, 0.82f, 0), out, frame);
+            m.Panel(at + out * 0.03f, along * 0.55f, Vec3(0, 0.7f, 0), out, glass);
+            m.Panel(at + Vec3(0, -0.77f, 0) + out * 0.12f, along * 0.72f, out * 0.12f, Vec3(0, 1, 0), sill);
+            m.Panel(at + Vec3(0, -0.82f, 0) + out * 0.24f, along * 0.72f, Vec3(0, 0.05f, 0), out, sill);
         }
     }
 }
@@ -126,6 +143,45 @@ Node* BuildBuilding(Vec3 size, int style, Node* parent) {
     const Color awning = style % 2 ? C(0x2F6E5A) : C(0xA8432F);
     m.Wedge({0, 3.1f, -h.z - 0.55f}, {size.x * 0.6f, 0.35f, 1.1f}, awning, {0, 0, 0});
     Node* root = Node::Create("Building", parent);
+    m.Finish(root);
+    return root;
+}
+
+Node* BuildWarehouse(Vec3 size, int style, Node* parent) {
+    static const Color colours[] = {C(0x6F8491), C(0x9A5B3E), C(0x6E7F5C), C(0xA8A39A)};
+    const Color wall = colours[((style % 4) + 4) % 4];
+    const Color rib = pal::Scale(wall, 0.82f), trim = pal::Scale(wall, 0.62f);
+    const Vec3 h = size * 0.5f;
+    Merge m("Warehouse");
+    m.Box({0, h.y, 0}, size, wall);
+    m.Box({0, 0.4f, 0}, {size.x + 0.1f, 0.8f, size.z + 0.1f}, C(0x8C8A84));  // concrete footing
+    const float t = 0.2f, ph = 0.6f, py = size.y + ph * 0.5f;
+    m.Box({0, py, -h.z + t * 0.5f}, {size.x, ph, t}, trim);
+    m.Box({0, py, h.z - t * 0.5f}, {size.x, ph, t}, trim);
+    m.Box({-h.x + t * 0.5f, py, 0}, {t, ph, size.z}, trim);
+    m.Box({h.x - t * 0.5f, py, 0}, {t, ph, size.z}, trim);
+    m.Box({0, size.y + 0.02f, 0}, {size.x - 0.1f, 0.04f, size.z - 0.1f}, C(0x55524D));
+    // Three faces the yard sees: corrugation, a roller door, a strip of high windows.
+    struct Face { Vec3 centre, along, out; float length; };
+    const Face faces[] = {{{0, 0, -h.z}, {1, 0, 0}, {0, 0, -1}, size.x},
+                          {{-h.x, 0, 0}, {0, 0, 1}, {-1, 0, 0}, size.z},
+                          {{h.x, 0, 0}, {0, 0, 1}, {1, 0, 0}, size.z}};
+    for (const Face& f : faces) {
+        const float ribHeight = (size.y - 0.8f) * 0.5f;
+        for (float a = -f.length * 0.5f + 0.4f; a < f.length * 0.5f - 0.3f; a += 0.8f)
+            m.Panel(f.centre + f.along * a + Vec3(0, 0.8f + ribHeight, 0) + f.out * 0.02f, f.along * 0.12f,
+                    Vec3(0, ribHeight, 0), f.out, rib);
+        const float doorW = std::min(5.0f, f.length * 0.3f), doorH = std::min(4.5f, size.y * 0.55f);
+        const Vec3 door = f.centre + Vec3(0, doorH * 0.5f, 0) + f.out * 0.04f;
+        m.Panel(door, f.along * (doorW * 0.5f), Vec3(0, doorH * 0.5f, 0), f.out, C(0xB7B2A6));
+        for (float y = -doorH * 0.5f + 0.3f; y < doorH * 0.5f; y += 0.3f)
+            m.Panel(door + Vec3(0, y, 0) + f.out * 0.01f, f.along * (doorW * 0.5f), Vec3(0, 0.02f, 0), f.out, C(0x8F8A7E));
+        m.Panel(door + Vec3(0, doorH * 0.5f + 0.15f, 0) + f.out * 0.05f, f.along * (doorW * 0.5f + 0.2f),
+                Vec3(0, 0.15f, 0), f.out, C(0xD9B23A));
+        m.Panel(f.centre + Vec3(0, size.y - 1.3f, 0) + f.out * 0.05f, f.along * (f.length * 0.38f), Vec3(0, 0.4f, 0),
+                f.out, C(0x2E3A44));
+    }
+    Node* root = Node::Create("Warehouse", parent);
     m.Finish(root);
     return root;
 }

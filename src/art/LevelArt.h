@@ -18,6 +18,9 @@ namespace cl::art {
 // the back (+z), a door on the front (-z) and a parapet round the roof.
 // `style` picks the facade colour and the window rhythm.
 Node* BuildBuilding(Vec3 size, int style, Node* parent = nullptr);
+// A corrugated shed with a roller door and high windows on every side but
+// the back (+z), and a flat roof behind a low parapet.
+Node* BuildWarehouse(Vec3 size, int style, Node* parent = nullptr);
 // Pole about 5.5 high with its arm along +x; the lamp head's glowing
 // underside has a child "lamp" where a point light can hang.
 Node* BuildStreetLight(Node* parent = nullptr);

@@ -92,7 +92,13 @@ Node* BuildSoldierCopy(int enmType) {
     e->gun = root->FindDeep("gun");
     e->healthBar = root->FindDeep("healthBar");
     e->body = root->FindDeep("body");
-    e->bulletSpawnPoint = root->FindDeep("bulletSpawnPoint");
+    // Bullets leave from a point on the soldier's own frame at the muzzle's
+    // firing height, so their aim is the soldier's facing plus the pitch set
+    // at each stand, not wherever the animated arm happens to point.
+    if (Node* muzzle = root->FindDeep("bulletSpawnPoint")) muzzle->SetName("muzzle");
+    Node* spawn = Node::Create("bulletSpawnPoint", root);
+    spawn->SetLocalPosition({0.35f, 1.62f, 1.2f});
+    e->bulletSpawnPoint = spawn;
     e->bulletPrefab = EnemyBulletTemplate();
     e->effect = BloodBurstTemplate();
     e->muzzleFlash = root->FindDeep("muzzleFlash");

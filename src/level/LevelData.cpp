@@ -231,6 +231,9 @@ std::optional<LevelLayout> LoadLevelLayout(const std::string& path) {
     if (!r.Failed() && (l.groundSize.x < 10 || l.groundSize.z < 10))
         r.Fail("groundSize", "the ground must be at least 10 by 10");
     r.Point(d, "groundCenter", "", l.groundCenter, false);
+    r.Point(d, "walkCenter", "", l.walkCenter, false);
+    r.Point(d, "walkSize", "", l.walkSize, false);
+    if (!r.Failed() && (l.walkSize.x < 0 || l.walkSize.z < 0)) r.Fail("walkSize", "sizes cannot be below 0");
     r.Point(d, "sunEuler", "", l.sunEuler, false);
     r.Point(d, "leftCover", "", l.leftCover);
     r.Point(d, "rightCover", "", l.rightCover);

@@ -53,6 +53,10 @@ struct LevelLayout {
     // The static world.
     Vec3 groundSize{80, 0, 80};
     Vec3 groundCenter{0, 0, 0};
+    // Where people walk: only this part of the ground goes into the
+    // navigation mesh (a size of 0 takes the whole ground).
+    Vec3 walkCenter{0, 0, 0};
+    Vec3 walkSize{0, 0, 0};
     std::vector<Placement> walls;
     std::vector<Placement> props;
     std::vector<Placement> drums;

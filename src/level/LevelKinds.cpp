@@ -9,6 +9,7 @@ namespace {
 const std::vector<WorldKind>& Kinds() {
     static const std::vector<WorldKind> kinds = {
         {"building", "wall", "building"},
+        {"warehouse", "wall", "building"},
         {"wall", "wall", "blocker"},
         {"brickWall", "wall", "blocker"},
         {"fence", "wall prop", "iron"},

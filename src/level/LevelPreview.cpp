@@ -7,7 +7,11 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Prefs.h"
 #include "platform/Render.h"
+#include "shell/PrefKeys.h"
+
+#include <algorithm>
 
 namespace cl {
 
@@ -37,7 +41,9 @@ void Figures(const LevelWorld& w) {
 }  // namespace
 
 void BuildLevelPreviewScene() {
-    auto row = LevelRowFor(1);
+    // The stored level's layout, so any level's street can be looked at.
+    const int level = std::max(1, Prefs::GetInt(PrefKeys::selectedLevel, 1));
+    auto row = LevelRowFor(level);
     auto layout = row ? LayoutFor(*row) : std::nullopt;
     if (!layout) {
         Log::Write("LevelPreview: no layout to show");

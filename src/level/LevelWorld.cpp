@@ -1,6 +1,7 @@
 #include "level/LevelWorld.h"
 
 #include "art/LevelArt.h"
+#include "art/MeshKit.h"
 #include "art/Models.h"
 #include "art/Parts.h"
 #include "platform/Engine.h"
@@ -8,6 +9,8 @@
 #include "platform/Render.h"
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace cl {
@@ -33,6 +36,8 @@ KindArt ArtFor(const std::string& kind) {
     };
     if (kind == "building")
         return {[](Vec3 s, int i, Node* p) { return BuildBuilding(s, i, p); }, {0, 0.5f, 0}, {1, 1, 1}, true};
+    if (kind == "warehouse")
+        return {[](Vec3 s, int i, Node* p) { return BuildWarehouse(s, i, p); }, {0, 0.5f, 0}, {1, 1, 1}, true};
     if (kind == "wall" || kind == "brickWall") {
         const WallKind w = kind == "wall" ? WallKind::Concrete : WallKind::Brick;
         return {[w](Vec3 s, int, Node* p) { return BuildWall(s, w, p); }, {0, 0.5f, 0}, {1, 1, 1}, true};
@@ -97,6 +102,23 @@ Node* Place(Node* group, const Placement& p, int index, const std::string& tagOv
 
 Node* Group(Node* root, const char* name) { return Node::Create(name, root); }
 
+// True when a placed thing's footprint, however it is turned, stays wholly
+// outside the walk area: it can never be in anyone's way, so the navigation
+// mesh need not voxelise it (tall buildings are most of that cost).
+bool OutsideWalkArea(const LevelLayout& l, const Placement& p, const Node* n) {
+    if (l.walkSize.x <= 0 || l.walkSize.z <= 0) return false;
+    const auto* box = n->GetComponent<BoxCollider>();
+    if (!box) return false;
+    if (std::fabs(p.euler.x) > 0.01f || std::fabs(p.euler.z) > 0.01f) return false;  // tipped: keep it
+    const Vec3 h = box->size * n->LocalScale() * 0.5f;
+    const float yaw = p.euler.y * math::kDeg2Rad;
+    const float cs = std::fabs(std::cos(yaw)), sn = std::fabs(std::sin(yaw));
+    const float hx = cs * h.x + sn * h.z, hz = sn * h.x + cs * h.z;  // the turned box's extent
+    const Vec3 c = p.position + math::FromEuler(p.euler) * (box->center * n->LocalScale());
+    return std::fabs(c.x - l.walkCenter.x) - hx >= l.walkSize.x * 0.5f - 1e-3f ||
+           std::fabs(c.z - l.walkCenter.z) - hz >= l.walkSize.z * 0.5f - 1e-3f;
+}
+
 Node* CoverTarget(Node* root, const char* name, Vec3 at) {
     Node* n = Point(root, name, at, name);
     // A trigger the player's own trigger meets on arrival; never in a shot's way.
@@ -137,7 +159,7 @@ NavSettings LevelNavSettings() {
     s.agentHeight = 1.8f;
     s.agentClimb = 0.3f;
     s.agentSlope = 40.0f;
-    s.cellSize = 0.2f;
+    s.cellSize = 0.25f;
     s.cellHeight = 0.1f;
     return s;
 }
@@ -156,11 +178,25 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
     floor->size = {layout.groundSize.x, 1.0f, layout.groundSize.z};
     floor->center = {0, -0.5f, 0};
     // The kit ground bumps a few centimetres; sink it so nothing floats.
-    Node* earth = art::BuildGround({layout.groundSize.x, layout.groundSize.z}, ground);
-    earth->SetLocalPosition({0, -0.06f, 0});
-    // Trodden town ground rather than the kit's grass.
-    earth->GetComponent<MeshRenderer>()->material.color = Color::Hex(0x8A8271);
+    {
+        // Trodden town ground, flat and coarse: the street covers most of it,
+        // and every triangle costs a software renderer twice (shadow, colour).
+        Node* earth = Node::Create("GroundLook", ground);
+        auto* r = earth->AddComponent<MeshRenderer>();
+        const int cells = std::clamp(static_cast<int>(std::max(layout.groundSize.x, layout.groundSize.z) / 5), 4, 24);
+        r->mesh = art::Ground({layout.groundSize.x, layout.groundSize.z}, cells, Color::Hex(0x8A8271), 0.1f, 0.0f);
+        r->castShadows = false;
+    }
     w.ground = ground;
+    if (layout.walkSize.x > 0 && layout.walkSize.z > 0) {
+        // The mesh covers only where people walk: building it over the whole
+        // ground, behind the houses, would cost a level load for nothing.
+        ground->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
+        Node* walk = Point(root, "WalkArea", layout.walkCenter, "land");
+        auto* area = walk->AddComponent<BoxCollider>();
+        area->size = {layout.walkSize.x, 1.0f, layout.walkSize.z};
+        area->center = {0, -0.5f, 0};
+    }
     art::BuildSkyDome(root)->SetLocalPosition(layout.groundCenter + Vec3(0, -20, 0));
 
     Node* sun = Node::Create("Sun", root);
@@ -205,7 +241,10 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
 
     // The static world.
     Node* statics = Group(root, "Statics");
-    for (size_t i = 0; i < layout.walls.size(); ++i) Place(statics, layout.walls[i], static_cast<int>(i));
+    for (size_t i = 0; i < layout.walls.size(); ++i) {
+        Node* n = Place(statics, layout.walls[i], static_cast<int>(i));
+        if (OutsideWalkArea(layout, layout.walls[i], n)) n->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
+    }
     Node* props = Group(root, "Props");
     for (size_t i = 0; i < layout.props.size(); ++i) Place(props, layout.props[i], static_cast<int>(i));
     Node* drums = Group(root, "Drums");

@@ -142,6 +142,32 @@ TEST_F(Soldier, BulletIsARigidBodyPushedAlongTheGun) {
     EXPECT_GT(glm::dot(glm::normalize(moved), dir), 0.99f);
 }
 
+TEST_F(Soldier, BurstBulletsFlyAtThePlayerWithTheStandsPitchWhateverTheArmDoes) {
+    Build({.totalEnm = 1});
+    Enemy* e = FirstSoldier();
+    ASSERT_TRUE(InCover(e));
+    e->cpDelay = 100000;
+    ASSERT_TRUE(RunUntil([&] { return glm::length(e->agent->Velocity()) < 0.05f; }, 60));
+    // Facing the player; a stand turns it by up to 14 degrees either way.
+    const Vec3 look = playerNode->Position() - e->N().Position();
+    e->N().SetRotation(math::LookRotation(glm::normalize(Vec3(look.x, 0, look.z))));
+    Node* b = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (Node* n : engine->Nodes())
+            if (n->Name() == "EnemyBullet") b = n;
+        return b != nullptr;
+    }, 60 * 20));
+    const float pitch = e->bulletSpawnPoint->LocalEulerAngles().x;
+    const Vec3 from = b->Position();
+    Frame(3);
+    const Vec3 dir = glm::normalize(b->Position() - from);
+    EXPECT_NEAR(std::asin(-dir.y) * 57.29578f, pitch, 0.6f) << "down by the stand's pitch";
+    const Vec3 flat = glm::normalize(Vec3(dir.x, 0, dir.z));
+    const Vec3 toPlayer = playerNode->Position() - from;
+    EXPECT_GT(glm::dot(flat, glm::normalize(Vec3(toPlayer.x, 0, toPlayer.z))), std::cos(glm::radians(14.5f)))
+        << "toward the player";
+}
+
 TEST_F(Soldier, AimsLowerWhileThePlayerHidesThanWhileThePlayerFires) {
     struct Case { bool fired; int lo, hi; };
     for (const Case c : {Case{true, 1, 2}, Case{false, 4, 6}}) {

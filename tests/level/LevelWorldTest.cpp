@@ -1,5 +1,7 @@
 #include "level/LevelData.h"
+#include "level/LevelPreview.h"
 #include "level/LevelWorld.h"
+#include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
@@ -8,18 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace cl;
 
 namespace {
 
-// The shipped street, built as a scene of its own the way a level builds it.
-class StreetWorld : public test::EngineFixture {
+// A shipped layout, built as a scene of its own the way a level builds it.
+class ShippedWorld : public test::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        auto l = LoadLevelLayout(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts/street.json");
+    void Load(const std::string& name) {
+        auto l = LoadLevelLayout(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts/" + name + ".json");
         ASSERT_TRUE(l);
         layout = *l;
         Scenes::Register("level_test", [this] { world = BuildLevelWorld(layout); });
@@ -30,6 +34,31 @@ protected:
     LevelWorld world;
 };
 
+// Every layout file the game ships.
+class EveryLayout : public ShippedWorld, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        ShippedWorld::SetUp();
+        Load(GetParam());
+    }
+};
+
+class StreetWorld : public ShippedWorld {
+protected:
+    void SetUp() override {
+        ShippedWorld::SetUp();
+        Load("street");
+    }
+};
+
+std::vector<std::string> ShippedLayouts() {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(std::string(COVERLINE_SOURCE_DIR) + "/data/layouts"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int CountTagged(Engine& e, const std::string& tag) {
     int n = 0;
     for (Node* node : e.Nodes()) n += node->CompareTag(tag);
@@ -38,7 +67,7 @@ int CountTagged(Engine& e, const std::string& tag) {
 
 }  // namespace
 
-TEST_F(StreetWorld, EveryPointAndTargetIsThereWithItsTagAndLayer) {
+TEST_P(EveryLayout, EveryPointAndTargetIsThereWithItsTagAndLayer) {
     ASSERT_TRUE(world.root);
     for (auto [target, tag] : {std::pair{world.leftTarget, "leftTarget"}, {world.rightTarget, "rightTarget"}}) {
         ASSERT_TRUE(target) << tag;
@@ -93,9 +122,11 @@ TEST_F(StreetWorld, EveryPointAndTargetIsThereWithItsTagAndLayer) {
     EXPECT_FALSE(world.lamps.empty());
     EXPECT_LE(world.lamps.size(), 3u);
     EXPECT_EQ(world.sun->GetComponent<Light>()->type, Light::Type::Directional);
-    EXPECT_EQ(CountTagged(*engine, "building"), 9);
-    EXPECT_GE(CountTagged(*engine, "blocker"), 3);
-    EXPECT_GE(CountTagged(*engine, "iron"), 3);
+    std::map<std::string, int> tags;
+    for (auto* list : {&layout.walls, &layout.props})
+        for (auto& p : *list) ++tags[p.tag];
+    for (auto& [tag, n] : tags)
+        if (tag != "hitable") EXPECT_EQ(CountTagged(*engine, tag), n + (tag == "land" ? 1 + (layout.walkSize.x > 0) : 0)) << tag;
 }
 
 // What a shot from the player's side meets: the surface tags the hit
@@ -139,9 +170,31 @@ TEST_F(StreetWorld, ShotsMeetTheTaggedSurfaceAndPassTriggers) {
     }
 }
 
+// A soldier standing up behind any ground cover point can be shot from
+// either cover, and a sniper on a roof too: nothing of the street stands in
+// the line of fire (the soldier's own cover is lower than his chest).
+TEST_P(EveryLayout, EveryCoverPointIsInTheLineOfFire) {
+    auto clear = [](Vec3 from, Vec3 to) -> ::testing::AssertionResult {
+        RaycastHit hit;
+        const Vec3 d = to - from;
+        if (!Physics::Raycast(from, math::Normalize(d), hit, math::Length(d))) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "blocked by " << hit.node->Name() << " at " << hit.point.x << ", "
+                                             << hit.point.y << ", " << hit.point.z;
+    };
+    for (Vec3 cover : {layout.leftCover, layout.rightCover}) {
+        const Vec3 eye = cover + Vec3(0, 1.5f, 0);
+        for (size_t i = 0; i < layout.groundCoverPoints.size(); ++i)
+            EXPECT_TRUE(clear(eye, layout.groundCoverPoints[i] + Vec3(0, 1.3f, 0))) << "ground point " << i;
+        for (size_t i = 0; i < layout.topCoverPoints.size(); ++i)
+            EXPECT_TRUE(clear(eye, layout.topCoverPoints[i] + Vec3(0, 1.4f, 0))) << "top point " << i;
+        for (size_t i = 0; i < layout.hoverPoints.size(); ++i)
+            EXPECT_TRUE(clear(eye, layout.hoverPoints[i])) << "hover point " << i;
+    }
+}
+
 // The player runs between the covers and every soldier can reach every
 // ground cover point from every spawn point.
-TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
+TEST_P(EveryLayout, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
     EXPECT_TRUE(engine->Module<NavWorld>().HasMesh());
     EXPECT_FLOAT_EQ(NavSettings::ForScene("level_test").agentRadius, LevelNavSettings().agentRadius);
 
@@ -168,4 +221,86 @@ TEST_F(StreetWorld, AgentsWalkBetweenCoversAndFromSpawnsToCover) {
             EXPECT_EQ(a->PathStatus(), NavPathStatus::Complete);
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLayout, ::testing::ValuesIn(ShippedLayouts()),
+                         [](const auto& info) { return info.param; });
+
+// Houses along the walk area's edge stay out of the mesh build; what stands
+// in the street is an obstacle in it.
+TEST_F(StreetWorld, OnlyTheWalkAreaGoesIntoTheMesh) {
+    for (Node* n : engine->Nodes()) {
+        auto* m = n->GetComponent<NavMeshModifier>();
+        const bool ignored = m && m->ignoreFromBuild;
+        if (n->CompareTag("building")) EXPECT_TRUE(ignored) << n->Name();
+        if (n->Name().rfind("container", 0) == 0 || n->Name().rfind("car", 0) == 0 || n->CompareTag("drum"))
+            EXPECT_FALSE(ignored) << n->Name();
+    }
+    // Straight through the container is not a way: the path goes round it.
+    Node* probe = Node::Create("probe");
+    probe->SetPosition({-4.8f, 0, 31});
+    auto* a = probe->AddComponent<NavAgent>();
+    a->radius = 0.4f;
+    Frame(1);
+    ASSERT_TRUE(a->SetDestination({-4.8f, 0, 42}));
+    EXPECT_GT(a->RemainingDistance(), 11.5f);
+}
+
+// The preview scene through the engine: the street with its figures, and
+// with no data folder to read, one line and an empty scene instead of a crash.
+TEST(LevelPreview, ShowsTheStreetOrSaysWhyNot) {
+    for (bool dataThere : {true, false}) {
+        SCOPED_TRACE(dataThere ? "with data" : "without data");
+        const std::string empty = test::MakeTempDir();
+        if (!dataThere) setenv("COVERLINE_GAME_DATA", empty.c_str(), 1);
+        Scenes::Clear();
+        RegisterLevelPreviewScene();
+        {
+            LogCapture log;
+            Engine engine;
+            engine.Boot(Scenes::IndexOf("LevelPreview"));
+            for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
+            int worlds = 0, cameras = 0;
+            for (Node* n : engine.Nodes()) {
+                worlds += n->Name() == "LevelWorld";
+                cameras += n->CompareTag("MainCamera");
+            }
+            EXPECT_EQ(worlds, dataThere ? 1 : 0);
+            EXPECT_EQ(cameras, dataThere ? 1 : 0);
+            EXPECT_EQ(log.Contains("LevelPreview: no layout to show"), !dataThere);
+        }
+        unsetenv("COVERLINE_GAME_DATA");
+        Scenes::Clear();
+        test::RemoveTree(empty);
+    }
+}
+
+// The least a layout may hold: no lights, drums, walls or walk area. The
+// world still stands, with a mesh over the whole ground and no lamps.
+TEST(LevelWorldBare, BuildsFromTheSmallestLayout) {
+    const std::string dir = test::MakeTempDir();
+    const std::string path = dir + "/bare.json";
+    std::ofstream(path) << R"({"name": "bare", "leftCover": [-2, 0, 0], "rightCover": [2, 0, 0],
+        "playerTarget": [0, 1, 10], "botTarget": [0, 1, 0],
+        "groundCoverPoints": [[0, 0, 8], [3, 0, 9]], "spawnPoints": [[0, 0, 20]]})";
+    auto layout = LoadLevelLayout(path);
+    test::RemoveTree(dir);
+    ASSERT_TRUE(layout);
+    Scenes::Clear();
+    LevelWorld w;
+    Scenes::Register("level_bare", [&] { w = BuildLevelWorld(*layout); });
+    {
+        Engine engine;
+        engine.Boot(0);
+        engine.Step(1.0 / 60);
+        ASSERT_TRUE(w.root);
+        EXPECT_TRUE(w.lamps.empty());
+        EXPECT_TRUE(w.drums.empty());
+        EXPECT_EQ(w.groundCoverPoints.size(), 2u);
+        EXPECT_TRUE(engine.Module<NavWorld>().HasMesh());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(20, 5, 20), Vec3(0, -1, 0), hit, 600.0f));
+        EXPECT_EQ(hit.node->Tag(), "land");
+    }
+    Scenes::Clear();
 }
