@@ -77,12 +77,14 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
     const float pw = W * 0.5f;
     if (g.gui_PauseAlert) {
         OverlayImage* resume = Image(&g.gui_PauseAlert->N(), "resumeBtn", {0, 0, 7}, {W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs}, "btn_resume");
+        resume->N().SetLocalPosition({0, 0, 1});
         auto* r = resume->N().AddComponent<ResumeTheGame>();
         r->texture_resumeNor = Textures::Get("btn_resume");
         r->texture_resumeGlow = Textures::Get("btn_resume_lit");
     }
     if (g.gui_DeadAlert) {
         OverlayImage* restart = Image(&g.gui_DeadAlert->N(), "restartBtn", {0, 0, 7}, {W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs}, "btn_retry");
+        restart->N().SetLocalPosition({0, 0, 1});
         auto* r = restart->N().AddComponent<RestartTheGame>();
         r->texture_resumeNor = Textures::Get("btn_retry");
         r->texture_resumeGlow = Textures::Get("btn_retry_lit");

@@ -44,12 +44,13 @@ TEST_F(Grenade, FliesTheBallisticArcAndLandsOnTheTargetAfterItsFlightTime) {
         {{2, 1.5f, 10}, {-3, 0, -4}, 45},       // from a grenadier's hand down to the player
         {{0, 0, 0}, {6, 0, 0}, 60},              // a steeper lob
     };
+    Frame();  // a frame's time, as when a grenadier throws from its update
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        BombThrow* b = Throw(c.from, c.to);
+        Node* n = GrenadeTemplate().Instantiate(c.from);
+        auto* b = n->GetComponent<BombThrow>();
         b->firingAngle = c.angle;
-        b->StopAllRoutines();
-        b->StartRoutine(b->SimulateBomb(Ref<Node>(b->GetNode()), c.to));
+        b->StartRoutine(b->SimulateBomb(Ref<Node>(n), c.to));
         Ref<Node> grenade(b->GetNode());
         const double start = Time::time;
         const float expected = b->flightDuration;
@@ -142,7 +143,7 @@ TEST_F(Grenade, ALevelWithoutAGrenadeTemplateSaysSoAndThrowsNothing) {
     ASSERT_NE(gp, nullptr);
     gp->bombPrefab = Template();
     gp->ThrowbombFrom({0, 2, 10}, {0, 0, 0});
-    EXPECT_TRUE(log->Contains("ThrowbombFrom: the level has no grenade template"));
+    EXPECT_TRUE(log->Contains("ThrowbombFrom: the level has no grenade template; no grenade is thrown"));
     EXPECT_EQ(CountNamed("Grenade"), 0);
 }
 

@@ -23,7 +23,7 @@ protected:
         Prefs::SetInt("selectedLevel", level);
         Random::Seed(5);
         engine->LoadScene(LevelSceneName(level));
-        Frame(3);
+        Frame(40);  // the door has opened
         EnemyManager::spawnEnemyFlag = 0;  // an empty street: nothing shoots back
         g = GamePlay::instance.Get();
         cam = g ? g->camerScriptObj.Get() : nullptr;
@@ -277,8 +277,9 @@ TEST_F(TouchControls, MouseDragLooksLikeATouchDragExceptFromAButton) {
         const Vec2 from = fromButton ? CentreOf(g->rightBtn) + Vec2(0, 0) : Vec2(Screen::width * 0.3f, Screen::height * 0.6f);
         if (fromButton) g->animationStatus = 1;  // the press must not run for cover here
         MouseDrag(from, {5, 5}, 3);
+        // Three degrees each way from where the view was (tilted down 5).
         EXPECT_NEAR(cam->angleH, fromButton ? 0 : 3, 1e-3f);
-        EXPECT_NEAR(cam->angleV, fromButton ? -5 : 3, 1e-3f);
+        EXPECT_NEAR(cam->angleV, fromButton ? -5 : -2, 1e-3f);
     }
 }
 
