@@ -50,7 +50,8 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
     g.gui_bomb->enabled = false;
 
     Node* text = Node::Create("text_Alert", root);
-    text->SetPosition({0, 0.5f, 8});
+    // At the centre: the messages and the bot explanations are offset from it.
+    text->SetPosition({0.5f, 0.5f, 8});
     auto* t = text->AddComponent<OverlayText>();
     t->fontStyle = FontStyle::Bold;
     t->enabled = false;

@@ -1,13 +1,7 @@
 // The first-grenade lesson of level 5 through the automation runner on a
 // phone: tapping the right cover button while the lesson holds the player
 // ends it and opens spawning again.
-#include "support/TestEngine.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "support/GameRun.h"
 
 namespace cl::test {
 namespace {
@@ -16,29 +10,12 @@ class LessonRun : public ::testing::Test {
 protected:
     void SetUp() override { dir = MakeTempDir(); }
     void TearDown() override { RemoveTree(dir); }
-
     nlohmann::json Run(const std::string& script, int frames) {
-        const std::string input = dir + "/input.jsonl";
-        std::ofstream(input) << script;
-        const std::string dump = dir + "/d.json";
-        std::remove(dump.c_str());
-        std::remove((dir + "/prefs.db").c_str());
-        const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --seed 1 --platform android --frames " +
-                                std::to_string(frames) + " --data-dir " + dir +
-                                " --pref-int selectedLevel=5 --scene level_5 --input " + input + " --dump-state " + dump +
-                                " --log " + dir + "/log.txt > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dump);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return nlohmann::json::parse(ss.str(), nullptr, false);
+        return GameRun(dir).Run("--seed 1 --platform android --pref-int selectedLevel=5 --scene level_5 --frames " +
+                                    std::to_string(frames),
+                                script);
     }
-    std::string Log() {
-        std::ifstream in(dir + "/log.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() { return GameRun(dir).Log(); }
     std::string dir;
 };
 
