@@ -100,9 +100,12 @@ Routine GamePlay::ShowBombLesson(Ref<Node> enemy, Ref<Node> bomb) {
     if (leftMuzzleFlash) leftMuzzleFlash->SetActive(false);
     if (rightMuzzleFlash) rightMuzzleFlash->SetActive(false);
 
-    // The pointer next to the right-hand cover button.
+    // The pointer, a downward arrow 100 x 40 on the 480 x 320 grid, just
+    // above the right-hand cover button, wherever the layout puts it.
     if (gui_indicator && rightBtn && rightBtn->enabled) {
-        gui_indicator->pixelInset = {GridX(320), GridY(140), GridX(100), GridY(40)};
+        const Rect b = rightBtn->ScreenRect();
+        const float w = GridX(100), h = GridY(40);
+        gui_indicator->pixelInset = {b.x + (b.width - w) * 0.5f, b.y + b.height + GridY(4), w, h};
         gui_indicator->enabled = true;
     }
     if (camerScriptObj && camerScriptObj->fovCube)

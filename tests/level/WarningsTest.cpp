@@ -153,9 +153,13 @@ TEST_F(Warnings, FirstGrenadeLessonFromArmingToTheEnd) {
     EXPECT_EQ(Monitor::alertStatus, 8);
     Frame();
     EXPECT_EQ(Monitor::alertStatus, 9) << "the hub shows its grenade marker";
-    const Rect pointer = g->gui_indicator->pixelInset;
-    EXPECT_EQ(pointer.x, Screen::width * 320 / 480);
-    EXPECT_EQ(pointer.y, Screen::height * 140 / 320);
+    // The pointer sits just above the right cover button, pointing down at it.
+    const Rect pointer = g->gui_indicator->ScreenRect();
+    const Rect button = g->rightBtn->ScreenRect();
+    EXPECT_NEAR(pointer.Center().x, button.Center().x, 1);
+    EXPECT_GT(pointer.y, button.y + button.height);
+    EXPECT_LT(pointer.y, button.y + button.height + Screen::height * 10 / 320);
+    EXPECT_EQ(pointer.width, Screen::width * 100 / 480);
     ASSERT_TRUE(g->bombPrefab1);
     EXPECT_EQ(g->bomberEnemy.Get(), bomber->GetNode());
 
