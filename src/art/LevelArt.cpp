@@ -116,6 +116,18 @@ void Windows(Merge& m, Vec3 centre, Vec3 along, Vec3 out, float length, float he
     }
 }
 
+// A flat roof with a parapet `thick` wide and `high` tall round its edge, so
+// someone standing up there is half hidden.
+void Roof(Merge& m, Vec3 size, float thick, float high, Color parapet, Color roof) {
+    const Vec3 h = size * 0.5f;
+    const float y = size.y + high * 0.5f;
+    m.Box({0, y, -h.z + thick * 0.5f}, {size.x, high, thick}, parapet);
+    m.Box({0, y, h.z - thick * 0.5f}, {size.x, high, thick}, parapet);
+    m.Box({-h.x + thick * 0.5f, y, 0}, {thick, high, size.z}, parapet);
+    m.Box({h.x - thick * 0.5f, y, 0}, {thick, high, size.z}, parapet);
+    m.Box({0, size.y + 0.02f, 0}, {size.x - 0.1f, 0.04f, size.z - 0.1f}, roof);
+}
+
 }  // namespace
 
 Node* BuildBuilding(Vec3 size, int style, Node* parent) {
@@ -126,13 +138,7 @@ Node* BuildBuilding(Vec3 size, int style, Node* parent) {
     m.Box({0, h.y, 0}, size, wall);
     m.Box({0, 0.35f, 0}, {size.x + 0.12f, 0.7f, size.z + 0.12f}, pal::Scale(wall, 0.6f));
     for (float y = 3.0f; y < size.y - 1.0f; y += 3.0f) m.Box({0, y, 0}, {size.x + 0.1f, 0.16f, size.z + 0.1f}, band);
-    // Parapet round the roof, so someone standing up there is half hidden.
-    const float t = 0.25f, ph = 0.7f, py = size.y + ph * 0.5f;
-    m.Box({0, py, -h.z + t * 0.5f}, {size.x, ph, t}, band);
-    m.Box({0, py, h.z - t * 0.5f}, {size.x, ph, t}, band);
-    m.Box({-h.x + t * 0.5f, py, 0}, {t, ph, size.z}, band);
-    m.Box({h.x - t * 0.5f, py, 0}, {t, ph, size.z}, band);
-    m.Box({0, size.y + 0.02f, 0}, {size.x - 0.1f, 0.04f, size.z - 0.1f}, C(0x5E5A55));
+    Roof(m, size, 0.25f, 0.7f, band, C(0x5E5A55));
     // A box or two on the roof: air conditioners and a stair hut.
     m.Box({h.x * 0.35f, size.y + 0.45f, h.z * 0.3f}, {1.2f, 0.9f, 0.9f}, C(0xBFC3C4));
     if (size.x > 6 && size.z > 6) m.Box({-h.x * 0.4f, size.y + 1.1f, -h.z * 0.2f}, {2.4f, 2.2f, 2.4f}, band);
@@ -155,12 +161,7 @@ Node* BuildWarehouse(Vec3 size, int style, Node* parent) {
     Merge m("Warehouse");
     m.Box({0, h.y, 0}, size, wall);
     m.Box({0, 0.4f, 0}, {size.x + 0.1f, 0.8f, size.z + 0.1f}, C(0x8C8A84));  // concrete footing
-    const float t = 0.2f, ph = 0.6f, py = size.y + ph * 0.5f;
-    m.Box({0, py, -h.z + t * 0.5f}, {size.x, ph, t}, trim);
-    m.Box({0, py, h.z - t * 0.5f}, {size.x, ph, t}, trim);
-    m.Box({-h.x + t * 0.5f, py, 0}, {t, ph, size.z}, trim);
-    m.Box({h.x - t * 0.5f, py, 0}, {t, ph, size.z}, trim);
-    m.Box({0, size.y + 0.02f, 0}, {size.x - 0.1f, 0.04f, size.z - 0.1f}, C(0x55524D));
+    Roof(m, size, 0.2f, 0.6f, trim, C(0x55524D));
     // Three faces the yard sees: corrugation, a roller door, a strip of high windows.
     struct Face { Vec3 centre, along, out; float length; };
     const Face faces[] = {{{0, 0, -h.z}, {1, 0, 0}, {0, 0, -1}, size.x},
