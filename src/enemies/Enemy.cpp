@@ -50,7 +50,9 @@ void Enemy::Start() {
 }
 
 void Enemy::Update() {
-    if (frozen) return;
+    // Frozen for good, or dead by a blast (which keeps the status) and about
+    // to be removed: nothing more to do.
+    if (frozen || deathCounted) return;
     const bool playerDown = playerlink::Status() == playerlink::kDeActived;
     if (enemyStatus != actived || playerDown) {
         NavAgent* a = agent.Get();
@@ -185,7 +187,8 @@ Routine Enemy::ChangePosition() {
     SetStatus(noStatus);
     cpDelay = 1000;
     co_await Wait(2.0f);
-    if (!self) co_return;
+    // Dead meanwhile: its point is already free, and it must not take another.
+    if (!self || deathCounted) co_return;
     cpDelay = Random::Range(20, 29);
     EnemyManager* mgr = EnemyManager::instance.Get();
     Node* next = nullptr;

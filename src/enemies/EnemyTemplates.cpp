@@ -38,18 +38,22 @@ const char* NameOf(int enmType) {
     }
 }
 
-// The art hangs the fill under a holder inside the scaled frame quad; the
-// soldier hides "the bar's parent", so the holder becomes the frame that
-// carries both the quad and the fill, and turns to the camera.
+// The art hangs the fill under a holder inside the scaled frame quad, drawn
+// to be seen from the frame's -z side. The soldier hides "the bar's parent",
+// so the holder becomes "healthBarFrame", carrying both the quad and the
+// fill, turned about on a pivot that faces the camera.
 void RigHealthBar(Node* root) {
     Node* quad = root->FindDeep("healthBarFrame");
     Node* holder = root->FindDeep("barHolder");
     if (!quad || !holder) return;
-    holder->SetParent(root, true);
+    Node* pivot = Node::Create("healthBarPivot", root);
+    pivot->SetPosition(holder->Position());
+    holder->SetParent(pivot, true);
     quad->SetParent(holder, true);
     quad->SetName("frameQuad");
     holder->SetName("healthBarFrame");
-    holder->AddComponent<LookToCamera>();
+    holder->SetLocalEulerAngles({0, 180, 0});
+    pivot->AddComponent<LookToCamera>();
 }
 
 std::shared_ptr<AudioClip> Clip(const std::string& name) { return Clips::Get(name); }
@@ -145,7 +149,7 @@ Template SoldierRagdollTemplate(int enmType) {
         Node* root = art::BuildSoldier(KindOf(enmType));
         root->SetName(std::string(NameOf(enmType)) + "Ragdoll");
         // The dead carry no health bar, laser or grenade.
-        for (const char* name : {"healthBarFrame", "laser", "bomb"})
+        for (const char* name : {"healthBarFrame", "laser", "bomb", "muzzleFlash"})
             if (Node* n = root->FindDeep(name)) n->SetActive(false);
         // Shots pass through the dead.
         root->SetLayerRecursively(Layers::IgnoreRaycast);

@@ -261,7 +261,28 @@ TEST_F(Soldier, IsCountedDeadOnceHoweverItDies) {
         EXPECT_EQ(Enemy::availableEnemy, alive - 1);
         EXPECT_EQ(CountNamed("RiflemanRagdoll"), ragdolls + 1);
         EXPECT_EQ(e->N().Position(), Vec3(-500, -500, -500));
+        if (c.blows.front() == 1) EXPECT_NE(e->enemyStatus, Enemy::deActived) << "a blast keeps the status";
         Frame();
+    }
+}
+
+TEST_F(Soldier, DyingJustBeforeAMoveLeavesNoPointTaken) {
+    struct Case { const char* name; bool blast; };
+    for (const Case c : {Case{"shot", false}, Case{"blast", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Build({.totalEnm = 1});
+        Enemy* e = FirstSoldier();
+        ASSERT_TRUE(InCover(e));
+        e->timeBetweenStand = 1e6f;
+        e->StartRoutine(e->ChangePosition());
+        Frame(60 * 2 - 6);  // the move is due a tenth of a second from now
+        if (c.blast) e->BlastEnemy();
+        else controller->StartRoutine(e->ReduceHealth(99, HitOn(e->GetNode()), ShotRay(), 1));
+        Frame(30);
+        for (auto& p : spawner->enmCoverPtArray) EXPECT_EQ(p->Tag(), "empty") << p->Name();
+        EXPECT_EQ(Enemy::availableEnemy, 0);
     }
 }
 

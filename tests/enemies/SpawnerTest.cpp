@@ -223,3 +223,32 @@ TEST_F(Spawner, StateDumpShowsStaticsAndCounters) {
 
 }  // namespace
 }  // namespace cl::test
+
+namespace cl::test {
+namespace {
+
+// The shipped street: soldiers spawn, walk the real navigation mesh to their
+// points and act there; snipers take the roofs.
+TEST_F(Spawner, InAShippedLevelSoldiersReachTheirCoverPoints) {
+    Prefs::SetInt("selectedLevel", 3);
+    engine->Boot(0);
+    Frame(2);
+    SceneManager::LoadScene("level_3");
+    Frame(2);
+    ASSERT_EQ(engine->ActiveSceneName(), "level_3");
+    ASSERT_NE(EnemyManager::instance.Get(), nullptr);
+    Frame(60 * 25);
+    int inCover = 0;
+    for (Enemy* e : Soldiers()) {
+        if (e->enmType == Enemy::sniper) continue;
+        if (e->enemyStatus != Enemy::actived) continue;
+        ++inCover;
+        EXPECT_LT(glm::length(e->N().Position() - e->enmTargetPoint->Position()), 1.0f) << e->N().Name();
+        EXPECT_EQ(e->enmTargetPoint->Tag(), "full");
+    }
+    EXPECT_GE(inCover, 3);
+    EXPECT_EQ(Enemy::availableEnemy, static_cast<int>(Soldiers().size()) - Enemy::topAvailableEnemy);
+}
+
+}  // namespace
+}  // namespace cl::test
