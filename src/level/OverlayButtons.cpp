@@ -3,6 +3,7 @@
 #include "level/GamePlay.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
+#include "shell/Monitor.h"
 
 namespace cl {
 
@@ -78,6 +79,7 @@ void RestartTheGame::Clicked() {
 
 void LevelKeys::Update() {
     if (!Input::GetButtonDown("Cancel")) return;
+    if (Monitor::gameStatus == Monitor::paused) return;  // the HUD's own pause menu is up
     if (GamePlay::playerStatus == GamePlay::actived) Send(static_cast<int>(GamePlay::ButtonEnm::btnPaused));
     else if (GamePlay::playerStatus == GamePlay::paused) Send(static_cast<int>(GamePlay::ButtonEnm::btnResume));
 }

@@ -247,7 +247,11 @@ TEST_F(TouchControls, EscapePausesInCoverAndResumesFromThePanel) {
     Key("Cancel", 0);
     EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived);
     EXPECT_EQ(Time::timeScale, 1);
-    // Not while running for the other cover.
+    // Not over the HUD's own pause menu, nor while running for the other cover.
+    Monitor::gameStatus = Monitor::paused;
+    Key("Cancel", 0);
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived);
+    Monitor::gameStatus = 1;
     g->ButtonPressed(1);
     Key("Cancel", 0);
     EXPECT_EQ(GamePlay::playerStatus, GamePlay::plrRunning);
