@@ -418,14 +418,6 @@ void GamePlay::PlayOnce(const std::shared_ptr<AudioClip>& clip) {
     if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
 
-// Grenades, bots and the lessons arrive later; until then these leave the
-// grenade gate open so soldiers keep to their normal cycle.
-void GamePlay::ShowBomb() {}
-void GamePlay::ShowBomb(Node*, Node*) {}
-void GamePlay::ShowBotInformation(int) {}
-void GamePlay::ThrowbombFrom(Vec3, Vec3) {}
-void GamePlay::DeactiveIndicator() {}
-
 void GamePlay::RegisterStatics() {
     instance.Register(
         [](Json& j) {

@@ -4,6 +4,7 @@
 #include "art/Effects.h"
 #include "art/Models.h"
 #include "art/Sounds.h"
+#include "enemies/BombThrow.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyTemplates.h"
 #include "enemies/HazardSetup.h"
@@ -105,6 +106,7 @@ GamePlay* BuildPlayer(const LevelWorld& world, Vec3 at) {
     g->wallHoleMaterial = WallHoleMaterial();
     g->metalHoleMaterial = MetalHoleMaterial();
     g->effect = PlayerBlastTemplate();
+    g->bombPrefab = GrenadeTemplate();
 
     g->bgMusic = Clip("music_level");
     g->sound_button = Clip("button_click");
