@@ -5,6 +5,9 @@
 #include "shell/ButtonListenerCS.h"
 #include "shell/MenuScenes.h"
 #include "shell/Monitor.h"
+#include "shell/MusicPlayer.h"
+#include "shell/MusicPlayingScript.h"
+#include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
 
 namespace cl {
@@ -17,6 +20,9 @@ void RegisterShell() {
     ButtonListener::RegisterStatics();
     ButtonListenerCS::RegisterStatics();
     PlayerSelection::RegisterStatics();
+    ObjectRotater::RegisterStatics();
+    MusicPlayingScript::RegisterStatics();
+    MusicPlayer::RegisterStatics();
 }
 
 }  // namespace cl
