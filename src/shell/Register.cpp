@@ -4,6 +4,7 @@
 #include "shell/ButtonListener.h"
 #include "shell/ButtonListenerCS.h"
 #include "shell/MenuScenes.h"
+#include "shell/LanguageSelection.h"
 #include "shell/Monitor.h"
 #include "shell/MusicPlayer.h"
 #include "shell/MusicPlayingScript.h"
@@ -23,6 +24,7 @@ void RegisterShell() {
     ObjectRotater::RegisterStatics();
     MusicPlayingScript::RegisterStatics();
     MusicPlayer::RegisterStatics();
+    LanguageSelection::RegisterStatics();
 }
 
 }  // namespace cl
