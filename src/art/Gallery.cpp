@@ -116,7 +116,7 @@ void Pictures(Node* root) {
         bool button = name.rfind("btn_", 0) == 0;
         if (buttons && !button) {
             buttons = false;
-            newRow(40);
+            newRow(34);  // low enough that every row stays under the models
         }
         float aspect = tex->Width() / static_cast<float>(tex->Height());
         float w = std::min(h * aspect, h * 2.6f);

@@ -36,6 +36,7 @@ void RegisterPictures() {
     RegisterHudPictures();
     RegisterScreenPictures();
     RegisterWorldPictures();
+    RegisterAdvertPictures();
 }
 
 void RegisterArt() {

@@ -14,6 +14,8 @@
 // HUD: "health_frame", "health_fill", "crosshair", "grenade_warning",
 //   "bot_indicator", "pointer_indicator", "blood_0".."blood_4" (screen
 //   splashes), "low_health" (red vignette), "dead_tint".
+// Adverts: "ad_arena", "ad_levels" (512 x 288 posters), "ad_banner_arena",
+//   "ad_banner_levels" (512 x 80), "ad_close", "ad_skip", "ad_badge".
 // World: "skin_drone_0..2", "skin_bot_0..2", "muzzle_flash", "spark",
 //   "smoke_puff", "glow", "bullet_hole", "blood_splat", "laser_dot".
 #pragma once
@@ -45,5 +47,6 @@ void RegisterButtonPictures();
 void RegisterHudPictures();
 void RegisterScreenPictures();
 void RegisterWorldPictures();
+void RegisterAdvertPictures();
 
 }  // namespace cl::art

@@ -14,6 +14,8 @@ std::vector<Canvas*>& LiveCanvases() {
     return list;
 }
 
+float insetTop = 0, insetBottom = 0;
+
 // The parent's rectangle relative to the parent's pivot, in its local units.
 Rect ParentRect(const Node& n) {
     const Node* p = n.Parent();
@@ -89,25 +91,48 @@ void RectTransform::FollowAnchors() {
     placed = true;
 }
 
+void Canvas::SetScreenInsets(float top, float bottom) {
+    insetTop = std::max(0.0f, top);
+    insetBottom = std::max(0.0f, bottom);
+}
+float Canvas::InsetTop() { return insetTop; }
+float Canvas::InsetBottom() { return insetBottom; }
+
+Rect Canvas::ScreenArea() const {
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    if (wholeScreen) return {0, 0, w, h};
+    // Never squeeze a canvas to nothing, whatever the strips ask for.
+    const float top = std::min(insetTop, h * 0.25f), bottom = std::min(insetBottom, h * 0.25f);
+    return {0, bottom, w, h - top - bottom};
+}
+
 float Canvas::ScaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    return std::min(Screen::width / referenceResolution.x, Screen::height / referenceResolution.y);
+    const Rect a = ScreenArea();
+    return std::min(a.width / referenceResolution.x, a.height / referenceResolution.y);
 }
 
 Rect Canvas::RootRect() const {
     const float f = ScaleFactor();
-    const float w = Screen::width / f, h = Screen::height / f;
+    const Rect a = ScreenArea();
+    const float w = a.width / f, h = a.height / f;
     return {-w * 0.5f, -h * 0.5f, w, h};
 }
 
 void Canvas::Layout() {
     const float f = ScaleFactor();
-    N().SetLocalPosition({Screen::width * 0.5f, Screen::height * 0.5f, 0});
+    const Rect a = ScreenArea();
+    N().SetLocalPosition({a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0});
     N().SetLocalScale({f, f, 1});
-    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height && laidOutScale == f) return;
+    const float top = Screen::height - a.y - a.height, bottom = a.y;
+    if (laidOutWidth == Screen::width && laidOutHeight == Screen::height && laidOutScale == f && laidOutTop == top &&
+        laidOutBottom == bottom)
+        return;
     laidOutWidth = Screen::width;
     laidOutHeight = Screen::height;
     laidOutScale = f;
+    laidOutTop = top;
+    laidOutBottom = bottom;
     FollowTree(N());
 }
 

@@ -53,6 +53,16 @@ public:
     // one (the smaller of the two ratios), which keeps a layout made for
     // 1280 x 720 whole and readable on any screen.
     Vec2 referenceResolution{0, 0};
+    // Strips of the screen's top and bottom edge kept for something drawn
+    // outside the game's canvases (an advert banner), in pixels. Canvases lay
+    // out in the rest of the screen, except one that covers the whole screen
+    // itself (wholeScreen), such as the layer that owns the strips.
+    bool wholeScreen = false;
+    static void SetScreenInsets(float top, float bottom);
+    static float InsetTop();
+    static float InsetBottom();
+    // The part of the screen this canvas lays out in, in pixels.
+    Rect ScreenArea() const;
     float ScaleFactor() const;
     // The canvas rectangle around its centre, in canvas units.
     Rect RootRect() const;
@@ -67,6 +77,7 @@ protected:
 
 private:
     int laidOutWidth = -1, laidOutHeight = -1;
+    float laidOutTop = 0, laidOutBottom = 0;
     float laidOutScale = 0;
 };
 

@@ -10,6 +10,10 @@ bool Screen::fullScreen = false;
 
 PlatformId Input::platform = PlatformId::Other;
 std::vector<Touch> Input::touches;
+std::vector<Touch> Input::heldTouches;
+std::vector<Input::ButtonState> Input::heldButtons;
+bool Input::pointerHeld = false;
+bool Input::holdApplied = false;
 std::vector<Input::Event> Input::queue;
 std::vector<Input::ButtonState> Input::buttons;
 std::vector<Input::AxisState> Input::axes;
@@ -29,6 +33,43 @@ static const Input::ButtonState* FindButton(const std::vector<Input::ButtonState
         if (b.name == name) return &b;
     return nullptr;
 }
+
+namespace {
+Input::ButtonState& NamedIn(std::vector<Input::ButtonState>& list, std::string_view name) {
+    for (auto& b : list)
+        if (b.name == name) return b;
+    list.push_back({std::string(name)});
+    return list.back();
+}
+
+void SetIn(std::vector<Input::ButtonState>& list, std::string_view name, bool down) {
+    Input::ButtonState& b = NamedIn(list, name);
+    if (down && !b.held) b.down = true;
+    if (!down && b.held) b.up = true;
+    b.held = down;
+}
+
+bool HeldIn(const std::vector<Input::ButtonState>& list, std::string_view name) {
+    for (auto& b : list)
+        if (b.name == name) return b.held;
+    return false;
+}
+
+void AgeTouches(std::vector<Touch>& list) {
+    std::erase_if(list, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : list) { t.phase = TouchPhase::Stationary; t.deltaPosition = {0, 0}; }
+}
+
+bool HasTouch(const std::vector<Touch>& list, int id) {
+    return std::any_of(list.begin(), list.end(), [&](const Touch& t) { return t.fingerId == id; });
+}
+}  // namespace
+
+void Input::HoldPointer(bool hold) { pointerHeld = hold; }
+
+bool Input::HeldMouseButton(int b) { auto* s = FindButton(heldButtons, MouseButtonName(b)); return s && s->held; }
+bool Input::HeldMouseButtonDown(int b) { auto* s = FindButton(heldButtons, MouseButtonName(b)); return s && s->down; }
+bool Input::HeldMouseButtonUp(int b) { auto* s = FindButton(heldButtons, MouseButtonName(b)); return s && s->up; }
 
 bool Input::GetMouseButton(int b) { return GetButton(MouseButtonName(b)); }
 bool Input::GetMouseButtonDown(int b) { return GetButtonDown(MouseButtonName(b)); }
@@ -115,9 +156,23 @@ void Input::SetButton(std::string_view name, bool down) {
 }
 
 void Input::BeginFrame() {
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : touches) { t.phase = TouchPhase::Stationary; t.deltaPosition = {0, 0}; }
+    AgeTouches(touches);
+    AgeTouches(heldTouches);
     for (auto& b : buttons) b.down = b.up = false;
+    for (auto& b : heldButtons) b.down = b.up = false;
+
+    if (pointerHeld && !holdApplied) {
+        // The layer covers what the game was following: let go of it.
+        for (auto& t : touches) t.phase = TouchPhase::Canceled;
+        for (int m = 0; m < 3; ++m)
+            if (GetMouseButton(m)) {
+                SetButton(MouseButtonName(m), false);
+                if (m == 0) SetButton("Fire1", false);
+            }
+        holdApplied = true;
+    } else if (!pointerHeld) {
+        holdApplied = false;
+    }
 
     // Each touch and button changes state at most once a frame, so that every
     // phase is seen; a second change waits for the next frame, as do all
@@ -130,13 +185,18 @@ void Input::BeginFrame() {
         switch (e.kind) {
             case Event::TouchEv: {
                 if (blocked(blockedTouches, e.id)) { later.push_back(e); break; }
-                auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+                // A touch goes to whoever has it; a new one to the holder while the pointer is held.
+                const bool toHolder = HasTouch(heldTouches, e.id) || (pointerHeld && !HasTouch(touches, e.id));
+                std::vector<Touch>& list = toHolder ? heldTouches : touches;
+                auto it = std::find_if(list.begin(), list.end(), [&](const Touch& t) { return t.fingerId == e.id; });
                 if (e.phase == TouchPhase::Began) {
-                    if (it != touches.end()) { later.push_back(e); blockedTouches.push_back(e.id); break; }
-                    touches.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
+                    if (it != list.end()) { later.push_back(e); blockedTouches.push_back(e.id); break; }
+                    list.push_back({e.id, e.position, {0, 0}, TouchPhase::Began});
                     blockedTouches.push_back(e.id);
-                } else if (it == touches.end()) {
+                } else if (it == list.end()) {
                     // movement or end of a touch that never began: ignore
+                } else if (it->phase == TouchPhase::Canceled) {
+                    // cancelled by a hold: the rest of this touch is nobody's
                 } else if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
@@ -155,6 +215,14 @@ void Input::BeginFrame() {
                 const std::string name = MouseButtonName(e.id);
                 if (blocked(blockedButtons, name)) { later.push_back(e); break; }
                 mousePosition = e.position;
+                // A press made during a hold stays the holder's until it comes up.
+                const bool toHolder = HeldIn(heldButtons, name) || (pointerHeld && e.down);
+                if (toHolder) {
+                    if (HeldIn(heldButtons, name) == e.down) break;
+                    SetIn(heldButtons, name, e.down);
+                    blockedButtons.push_back(name);
+                    break;
+                }
                 const bool wasHeld = GetButton(name);
                 if (wasHeld == e.down) break;
                 SetButton(name, e.down);
@@ -183,6 +251,10 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     touches.clear();
+    heldTouches.clear();
+    heldButtons.clear();
+    pointerHeld = false;
+    holdApplied = false;
     queue.clear();
     buttons.clear();
     axes.clear();

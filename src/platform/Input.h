@@ -51,6 +51,20 @@ public:
     static std::string_view PlatformName(PlatformId p);
     static bool ParsePlatform(std::string_view text, PlatformId& out);
 
+    // ---- holding the pointer
+    // A full-screen layer that is showing (an advert) holds the pointer: from
+    // the next frame the game reads no touches and no mouse buttons. Touches
+    // the game was following end as Canceled and held mouse buttons come up,
+    // so nothing under the layer stays pressed; presses that start during the
+    // hold belong to the holder until they end, even after it lets go.
+    static void HoldPointer(bool hold);
+    static bool PointerHeld() { return pointerHeld; }
+    // What the holder reads: the touches and mouse buttons kept from the game.
+    static const std::vector<Touch>& HeldTouches() { return heldTouches; }
+    static bool HeldMouseButton(int button);
+    static bool HeldMouseButtonDown(int button);
+    static bool HeldMouseButtonUp(int button);
+
     // ---- what backends feed
     static void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
     static void QueueMouseMove(Vec2 position);
@@ -81,6 +95,10 @@ private:
     static void SetButton(std::string_view name, bool down);
 
     static std::vector<Touch> touches;
+    static std::vector<Touch> heldTouches;
+    static std::vector<ButtonState> heldButtons;
+    static bool pointerHeld;
+    static bool holdApplied;  // the game's touches were cancelled for this hold
     static std::vector<Event> queue;
     static std::vector<ButtonState> buttons;
     static std::vector<AxisState> axes;

@@ -2,12 +2,14 @@
 
 #include "services/AdvertHandler.h"
 #include "services/KWBridge.h"
+#include "services/TestAds.h"
 
 namespace cl {
 
 void RegisterServices() {
     KWBridge::RegisterStatics();
     AdvertHandler::RegisterStatics();
+    TestAds::RegisterStatics();
 }
 
 }  // namespace cl

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "services/AdvertConfig.h"
 #include "shell/HubScene.h"
 
 namespace cl {
@@ -24,6 +25,7 @@ void BuildBoot() {
     cam->AddComponent<Camera>();
     cam->SetPosition({0, 1.5f, -6});
     BuildHub();
+    BuildAdvertHandler();  // kept for the whole run, like the hub
     Node::Create("BootLoader")->AddComponent<BootLoader>();
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/automation/Script.h"
 
 #include <CLI/CLI.hpp>
@@ -73,6 +74,9 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (window only)");
     app.add_option("--frame-stats", o.frameStatsFile, "One line per frame: work and whole time in ms");
     app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen");
+    double adFill = -1, adLatency = -1;
+    app.add_option("--ad-fill", adFill, "Share of advert loads that get an advert, 0 to 1")->check(CLI::Range(0.0, 1.0));
+    app.add_option("--ad-latency", adLatency, "Seconds an advert load takes")->check(CLI::Range(0.0, 3600.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -85,6 +89,8 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
         return BadOption(msg);
     }
     if (frames >= 0) o.frames = frames;
+    if (adFill >= 0) o.adFill = adFill;
+    if (adLatency >= 0) o.adLatency = adLatency;
     if (!screen.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
@@ -170,6 +176,10 @@ int Run(const RunOptions& o) {
         Screen::fullScreen = o.fullScreen;
         Input::platform = o.platform;
         Random::Seed(o.seed);
+        auto& adverts = engine.Module<ads::HouseAds>().settings;
+        adverts.seed = o.seed;
+        if (o.adFill) adverts.fill = *o.adFill;
+        if (o.adLatency) adverts.latency = *o.adLatency;
 
         const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
         Prefs::Open(dataDir);

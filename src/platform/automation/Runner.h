@@ -34,6 +34,8 @@ struct RunOptions {
     std::string screenshotFile;          // taken after the last frame (window only)
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
+    std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
+    std::optional<double> adLatency;     // house adverts: seconds before a load answers
 };
 
 

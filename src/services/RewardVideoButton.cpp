@@ -1,0 +1,20 @@
+#include "services/RewardVideoButton.h"
+
+#include "services/AdvertHandler.h"
+#include "services/KWBridge.h"
+#include "shell/Monitor.h"
+
+namespace cl {
+
+void RewardVideoButton::WatchVideoRequest() {
+    const AdvertHandler* handler = AdvertHandler::instance.Get();
+    if (handler && handler->RewardVideoReady()) {
+        KWBridge::LaunchRewardVideoAd();
+        return;
+    }
+    Monitor::responseHeading = kUnavailableHeading;
+    Monitor::responseDescription = kUnavailableText;
+    Monitor::alertStatus = Monitor::alertMessage;
+}
+
+}  // namespace cl
