@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
+#include "shell/ButtonListener.h"
 #include "shell/Monitor.h"
 #include "shell/PrefKeys.h"
 
@@ -18,6 +19,8 @@ void CheckLevel::Start() {
     if (Node* button = continueButton.Get()) {
         if (auto* image = button->GetComponent<CanvasImage>()) image->SetEnabled(progress);
         for (Node* child : button->Children()) child->SetActive(progress);
+        // A button that is not drawn takes no taps either.
+        if (auto* listener = button->GetComponent<ButtonListener>()) listener->SetEnabled(progress);
     }
     if (Node* label = lvlNum.Get())
         if (auto* text = label->GetComponent<CanvasText>()) text->text = LevelLabel(n);
