@@ -35,6 +35,9 @@ void BuildAreaScene() {
 
     Node* canvas = Root("LevelMapCanvas", 0);
     canvas->GetComponent<Canvas>()->referenceResolution = {0, 0};  // one unit is one pixel
+    // The map fills the whole screen under an advert banner, so a banner that
+    // comes in while the marker travels does not move the map under it.
+    canvas->GetComponent<Canvas>()->wholeScreen = true;
     Node* map = Image(canvas, "map", {1.5f * W, 0}, {4 * W, H}, "level_map", Color::Hex(0x6f8f4f));
     auto* levelsMap = map->AddComponent<LevelsMap>();
     levelsMap->completedTexture = Picture("level_node_done", Color::White());

@@ -1,5 +1,7 @@
 #include "shell/HubScene.h"
 
+#include "level/ResultScreen.h"
+
 #include "platform/Canvas.h"
 #include "ui/LanguageText.h"
 
@@ -81,9 +83,11 @@ Node* BuildHub() {
     Responder(pauseMenu, "pauseHomeButton3", {0, -90}, 3, "btn_home", "HOME");
 
     Node* gameWinMenu = Stretch(root, "gameWinMenu");
-    Image(gameWinMenu, "winPanel", {0, 0}, {560, 320}, "panel_wide", kPanel);
-    Responder(gameWinMenu, "nextButton8", {-130, -90}, 8, "btn_next", "NEXT");
-    Responder(gameWinMenu, "winHomeButton9", {130, -90}, 9, "btn_home", "HOME");
+    Image(gameWinMenu, "winPanel", {0, 10}, {720, 440}, "panel_wide", kPanel);
+    Node* timeTaken = Text(gameWinMenu, "timeTaken", {0, 130}, {640, 40}, "", 28);
+    Node* timeBest = Text(gameWinMenu, "timeBest", {110, -10}, {420, 220}, "", 37);
+    Responder(gameWinMenu, "nextButton8", {-130, -160}, 8, "btn_next", "NEXT");
+    Responder(gameWinMenu, "winHomeButton9", {130, -160}, 9, "btn_home", "HOME");
 
     Node* gameLooseMenu = Stretch(root, "gameLooseMenu");
     Image(gameLooseMenu, "loosePanel", {0, 0}, {640, 400}, "panel_wide", kPanel);
@@ -93,6 +97,13 @@ Node* BuildHub() {
     Responder(gameLooseMenu, "videoButton7", {130, 40}, 7, "btn_video", "WATCH VIDEO");
     Responder(gameLooseMenu, "giveUpButton10", {-130, -120}, 10, "btn_blank", "GIVE UP");
     Responder(gameLooseMenu, "looseHomeButton3", {130, -120}, 3, "btn_home", "HOME");
+
+    // The result screen's texts over the won and lost panels.
+    Node* result = Box(root, "resultScreen", {0, 0}, {w, h});
+    Node* heading = Text(result, "headingLabel", {0, 272}, {900, 70}, "", 50);
+    heading->GetComponent<CanvasText>()->fontStyle = FontStyle::Bold;
+    heading->GetComponent<CanvasText>()->color = Color::Hex(0xf3c64a);
+    Node* description = Text(result, "descriptionLabel", {0, -262}, {900, 40}, "", 26);
 
     Node* blackBg = Image(root, "blackBg", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.6f));
     FillScreen(blackBg);
@@ -144,6 +155,14 @@ Node* BuildHub() {
     hub->botIndicator = botIndicator;
     hub->english_Enm_Killed = english;
     hub->arabic_Enm_Killed = arabic;
+
+    // The result screen goes on after the hub, so the hub sees each result
+    // code before the result screen moves it on.
+    auto* over = result->AddComponent<GameOver>();
+    over->headingLabel = heading;
+    over->descriptionLabel = description;
+    over->timeTaken = timeTaken;
+    over->timeBest = timeBest;
     return root;
 }
 
