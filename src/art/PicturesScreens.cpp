@@ -259,7 +259,7 @@ void RegisterScreenPictures() {
     RegisterPicture("loading_ar", 512, 256, [](Painter& p) { LoadingCard(p, true); });
     RegisterPicture("door_top", 512, 256, [](Painter& p) { DoorHalf(p, true); });
     RegisterPicture("door_bottom", 512, 256, [](Painter& p) { DoorHalf(p, false); });
-    RegisterPicture("level_map", 1536, 216, LevelMap);  // four screens wide on the map scene
+    RegisterPicture("level_map", 512, 192, LevelMap);
     RegisterPicture("level_node", 64, 64, [](Painter& p) { LevelNode(p, false); });
     RegisterPicture("level_node_done", 64, 64, [](Painter& p) { LevelNode(p, true); });
     RegisterPicture("level_marker", 64, 64, Marker);

@@ -46,10 +46,10 @@ const Line kDesk[] = {
 // A column of lines under a heading; in Arabic the texts align right.
 Node* Column(Node* root, const std::string& name, float x, const Line& heading, const Line (&lines)[5]) {
     Node* col = Image(root, name, {x, -10}, {540, 400}, "panel", Color(0.06f, 0.09f, 0.14f, 0.85f));
-    Node* h = Caption(col, name + "Heading", {0, 160}, {500, 50}, heading.english, heading.arabic, 32);
+    Node* h = Caption(col, name + "Heading", {0, 160}, {500, 50}, heading.english, heading.arabic, 28);
     h->GetComponent<CanvasText>()->fontStyle = FontStyle::Bold;
     for (int i = 0; i < 5; ++i) {
-        Node* t = Caption(col, name + "Line" + std::to_string(i + 1), {0, 90.0f - i * 62.0f}, {500, 56}, lines[i].english,
+        Node* t = Caption(col, name + "Line" + std::to_string(i + 1), {0, 90.0f - i * 62.0f}, {460, 56}, lines[i].english,
                           lines[i].arabic, 22);
         t->GetComponent<CanvasText>()->alignment = TextAnchor::MiddleLeft;
     }
@@ -89,8 +89,8 @@ void BuildHelpScene() {
     Node* title = Caption(root, "title", {0, 290}, {800, 70}, "HOW TO PLAY", "طريقة اللعب", 50);
     title->GetComponent<CanvasText>()->fontStyle = FontStyle::Bold;
     Caption(root, "goal", {0, 228}, {1100, 44}, kGoal.english, kGoal.arabic, 24);
-    Node* touch = Column(root, "touchColumn", -290, {"ON A TOUCH SCREEN", "على شاشة اللمس"}, kTouch);
-    Node* desk = Column(root, "deskColumn", 290, {"WITH MOUSE AND KEYBOARD", "بالفأرة ولوحة المفاتيح"}, kDesk);
+    Node* touch = Column(root, "touchColumn", -290, {"TOUCH SCREEN", "على شاشة اللمس"}, kTouch);
+    Node* desk = Column(root, "deskColumn", 290, {"MOUSE AND KEYBOARD", "بالفأرة ولوحة المفاتيح"}, kDesk);
     auto* layout = root->AddComponent<HelpLayout>();
     layout->first = touch;
     layout->second = desk;
