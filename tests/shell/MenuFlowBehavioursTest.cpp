@@ -26,7 +26,7 @@ protected:
     // A menu canvas holding a map of 40 level nodes and the marker.
     LevelsMap* BuildMap() {
         Node* canvas = Node::Create("LevelMapCanvas");
-        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<Canvas>()->wholeScreen = true;  // as the map scene: an advert banner does not move it
         Node* map = Node::Create("map", canvas);
         map->AddComponent<RectTransform>()->sizeDelta = {3840, 720};
         auto* lm = map->AddComponent<LevelsMap>();
