@@ -12,6 +12,7 @@
 #include "shell/Monitor.h"
 #include "ui/VoBarUpdater.h"
 #include "ui/VoTextUpdater.h"
+#include "ui/Wording.h"
 
 namespace cl {
 
@@ -39,6 +40,20 @@ Node* AlertPanel(Node* parent, const std::string& name) {
     Updater(panel, name + "Heading", {0, 110}, {520, 50}, 101, 34);
     Updater(panel, name + "Text", {0, 30}, {520, 90}, 102, 24);
     return panel;
+}
+
+// Gives every fixed caption of the hub its Arabic wording.
+void TranslateCaptions(Node* n) {
+    if (auto* t = n->GetComponent<CanvasText>();
+        t && !n->GetComponent<LanguageText>() && !n->GetComponent<VoTextUpdater>()) {
+        const std::string arabic = Wording::Arabic(t->text);
+        if (!arabic.empty()) {
+            auto* words = n->AddComponent<LanguageText>();
+            words->english = t->text;
+            words->arabic = arabic;
+        }
+    }
+    for (Node* child : n->Children()) TranslateCaptions(child);
 }
 
 // Makes a full-screen picture follow the screen's edges through resizes.
@@ -136,6 +151,8 @@ Node* BuildHub() {
     rightFrame->GetComponent<RectTransform>()->pivot = {0, 0.5f};
     leftFrame->GetComponent<RectTransform>()->SetAnchoredPosition({-w, 0});
     rightFrame->GetComponent<RectTransform>()->SetAnchoredPosition({w, 0});
+
+    TranslateCaptions(root);
 
     // The hub goes on last, once every node it refers to exists.
     auto* hub = root->AddComponent<Monitor>();

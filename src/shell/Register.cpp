@@ -1,5 +1,7 @@
 #include "shell/Register.h"
 
+#include "platform/Analytics.h"
+#include "platform/StaticState.h"
 #include "shell/BootScene.h"
 #include "shell/ButtonListener.h"
 #include "shell/ButtonListenerCS.h"
@@ -25,6 +27,15 @@ void RegisterShell() {
     MusicPlayingScript::RegisterStatics();
     MusicPlayer::RegisterStatics();
     LanguageSelection::RegisterStatics();
+    // The progression events sent this run, for the state dump.
+    StaticState::Register(
+        "Analytics",
+        [] {
+            Json sent = Json::array();
+            for (const auto& e : Analytics::Sent()) sent.push_back({Analytics::StatusName(e.status), e.name});
+            return Json{{"sent", sent}};
+        },
+        [] { Analytics::Reset(); });
 }
 
 }  // namespace cl

@@ -164,6 +164,11 @@ TEST_F(MenuScenesTest, EveryMenuCaptionFollowsTheStoredLanguage) {
         {"HelpScene", "title", "HOW TO PLAY", "طريقة اللعب"},
         {"HelpScene", "homeButton3Caption", "HOME", "الرئيسية"},
         {"AreaScene", "heading", "MISSION MAP", "خريطة المهمات"},
+        // The hub's captions and the completion message it shows over the map.
+        {"AreaScene", "resumeButton6Caption", "RESUME", "استئناف"},
+        {"AreaScene", "responseAlert222Heading", "Missions Complete!!", "اكتملت المهمات!!"},
+        {"AreaScene", "responseAlert222Text", "You have cleared all the levels.\nMore levels are coming soon.",
+         "لقد أنهيت جميع المراحل.\nمراحل جديدة قادمة قريبًا."},
     };
     for (int language : {1, 0}) {
         TearDown();
