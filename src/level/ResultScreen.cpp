@@ -113,7 +113,7 @@ void GameOver::Update() {
             best->fontSize = std::max(1, static_cast<int>(std::lround(pixels / scale)));
             std::string summary = Monitor::finalLabel.value_or("");
             if (Monitor::prevTimeTaken != 0)
-                summary += (arabic ? "\nأفضل وقت سابق: " : "\nPrevious Best Time: ") + TimeText(Monitor::prevTimeTaken);
+                summary += (arabic ? "\n\nأفضل وقت سابق: " : "\n\nPrevious Best Time: ") + TimeText(Monitor::prevTimeTaken);
             best->text = summary;
         }
         StartRoutine(TypeHeading());

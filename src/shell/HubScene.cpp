@@ -98,13 +98,15 @@ Node* BuildHub() {
     Responder(pauseMenu, "pauseHomeButton3", {0, -90}, 3, "btn_home", "HOME");
 
     Node* gameWinMenu = Stretch(root, "gameWinMenu");
-    Image(gameWinMenu, "winPanel", {0, 10}, {720, 440}, "panel_wide", kPanel);
-    Node* timeTaken = Text(gameWinMenu, "timeTaken", {0, 130}, {640, 40}, "", 28);
-    Node* timeBest = Text(gameWinMenu, "timeBest", {110, -10}, {420, 220}, "", 37);
-    Responder(gameWinMenu, "nextButton8", {-130, -160}, 8, "btn_next", "NEXT");
-    Responder(gameWinMenu, "winHomeButton9", {130, -160}, 9, "btn_home", "HOME");
+    FillScreen(Image(gameWinMenu, "winDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f)));  // the level shows through
+    Image(gameWinMenu, "winPanel", {0, 0}, {720, 500}, "panel_wide", kPanel);
+    Node* timeTaken = Text(gameWinMenu, "timeTaken", {0, 195}, {640, 40}, "", 28);
+    Node* timeBest = Text(gameWinMenu, "timeBest", {60, 25}, {420, 270}, "", 37);
+    Responder(gameWinMenu, "nextButton8", {-130, -192}, 8, "btn_next", "NEXT");
+    Responder(gameWinMenu, "winHomeButton9", {130, -192}, 9, "btn_home", "HOME");
 
     Node* gameLooseMenu = Stretch(root, "gameLooseMenu");
+    FillScreen(Image(gameLooseMenu, "looseDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f)));
     Image(gameLooseMenu, "loosePanel", {0, 0}, {640, 400}, "panel_wide", kPanel);
     Responder(gameLooseMenu, "continueButton102", {-130, 40}, 102, "btn_retry", "CONTINUE");
     Updater(gameLooseMenu, "requiredKeysText", {-130, 100}, {240, 36}, 3, 22);
@@ -115,10 +117,10 @@ Node* BuildHub() {
 
     // The result screen's texts over the won and lost panels.
     Node* result = Box(root, "resultScreen", {0, 0}, {w, h});
-    Node* heading = Text(result, "headingLabel", {0, 272}, {900, 70}, "", 50);
+    Node* heading = Text(result, "headingLabel", {0, 300}, {900, 70}, "", 50);
     heading->GetComponent<CanvasText>()->fontStyle = FontStyle::Bold;
     heading->GetComponent<CanvasText>()->color = Color::Hex(0xf3c64a);
-    Node* description = Text(result, "descriptionLabel", {0, -262}, {900, 40}, "", 26);
+    Node* description = Text(result, "descriptionLabel", {0, -282}, {900, 40}, "", 26);
 
     Node* blackBg = Image(root, "blackBg", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.6f));
     FillScreen(blackBg);

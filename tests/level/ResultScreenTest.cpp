@@ -78,7 +78,7 @@ TEST_F(ResultScreenTest, ASecondWinShowsThePreviousBestAndOnlyFasterWinsAreKept)
     EXPECT_EQ(Prefs::GetInt(BestTimeKey(7), 0), 8000);
     Monitor::gameStatus = Monitor::won;
     Frame();
-    EXPECT_EQ(T("timeBest")->text, *Monitor::finalLabel + "\nPrevious Best Time: 1:20:0");
+    EXPECT_EQ(T("timeBest")->text, *Monitor::finalLabel + "\n\nPrevious Best Time: 1:20:0");
     RecordLevelTime(7, 61.0f, true);
     EXPECT_EQ(Prefs::GetInt(BestTimeKey(7), 0), 6100);
     EXPECT_EQ(Prefs::GetInt(BestTimeKey(8), 0), 0);  // per level
