@@ -38,7 +38,11 @@ void BuildAreaScene() {
     // The map fills the whole screen under an advert banner, so a banner that
     // comes in while the marker travels does not move the map under it.
     canvas->GetComponent<Canvas>()->wholeScreen = true;
-    Node* map = Image(canvas, "map", {1.5f * W, 0}, {4 * W, H}, "level_map", Color::Hex(0x6f8f4f));
+    Node* map = Box(canvas, "map", {1.5f * W, 0}, {4 * W, H});
+    // The ground in four tiles, one screen wide each, under the level places.
+    for (int t = 0; t < art::kAreaMapTiles; ++t)
+        Image(map, "mapTile" + std::to_string(t), {(t - 1.5f) * W, 0}, {W + 1, H}, "area_map_" + std::to_string(t),
+              Color::Hex(0x6f8f4f));
     auto* levelsMap = map->AddComponent<LevelsMap>();
     levelsMap->completedTexture = Picture("level_node_done", Color::White());
 
