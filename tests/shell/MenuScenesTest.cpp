@@ -2,6 +2,7 @@
 // driven by touches on their buttons, frame by frame.
 #include "platform/Audio.h"
 #include "platform/Canvas.h"
+#include "platform/Render.h"
 #include "shell/ButtonResponder.h"
 #include "shell/LevelsMap.h"
 #include "shell/MusicPlayingScript.h"
@@ -153,6 +154,33 @@ TEST_F(MenuScenesTest, TheCharacterArrowsStoreAtOnceAndStopAtTheEnds) {
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->flag, ObjectRotater::idle);
     EXPECT_NEAR(Named("player3")->Position().y, Named("playerStand")->Position().y, 0.01f);
+}
+
+TEST_F(MenuScenesTest, DraggingTheModelOnDisplaySpinsItAndItCoastsBackToTheIdleSpin) {
+    BootToMenu();
+    Frame(30);  // dropped into place
+    Node* model = Named("player1");
+    auto* spin = model->GetComponent<ObjectRotater>();
+    const Vec3 chest = model->Position() + Vec3(0, 1.0f, 0);
+    const Vec3 at = Camera::Main()->WorldToScreenPoint(chest);
+    ASSERT_GT(at.z, 0);
+    Vec2 p{at.x, at.y};
+    Input::QueuePointer(3, TouchPhase::Began, p);
+    Frame();
+    EXPECT_EQ(spin->flag, ObjectRotater::dragged);
+    for (int i = 0; i < 4; ++i) {  // to the left: positive speed, sense +1
+        p.x -= 40;
+        Input::QueuePointer(3, TouchPhase::Moved, p);
+        Frame();
+    }
+    EXPECT_NEAR(spin->speed, 5.0f, 0.011f);  // a step past 25 pixels is held at 5 degrees, less one frame of friction
+    EXPECT_EQ(spin->direction, 1);
+    Input::QueuePointer(3, TouchPhase::Ended, p);
+    Frame();
+    EXPECT_EQ(spin->flag, ObjectRotater::coasting);
+    Frame(600);  // friction runs the spin down, then the idle spin returns
+    EXPECT_EQ(spin->flag, ObjectRotater::idle);
+    EXPECT_FLOAT_EQ(spin->speed, 10.0f);
 }
 
 TEST_F(MenuScenesTest, EveryMenuCaptionFollowsTheStoredLanguage) {
