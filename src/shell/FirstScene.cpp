@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
@@ -124,6 +125,7 @@ void BuildCharacterPanel(Node* root, Node* stage) {
     const float s = std::min(Screen::width / 1280.0f, Screen::height / 720.0f);
     const Vec2 feet{Screen::width - 300 * s, Screen::height * 0.5f - 150 * s};
     Node* standPlace = Node::Create("playerStand", stage);
+    standPlace->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;  // nobody walks the menu
     standPlace->SetPosition(camera ? GroundUnder(camera, feet) : Vec3{1.8f, 0, 1.5f});
     for (int i = 0; i < 4; ++i) {
         Node* model = art::BuildPlayer(i + 1, standPlace);

@@ -23,9 +23,24 @@ const Color kPanel = Color::Hex(0x1d2633);
 const Color kYes = Color::Hex(0x2f9e4f);
 const Color kNo = Color::Hex(0xb53a2f);
 
+// A captioned button on a plate; an icon picture sits at the plate's left
+// with the caption beside it, so neither is stretched or drawn over.
+Node* Plate(Node* parent, const std::string& name, Vec2 pos, const std::string& picture, const std::string& caption,
+            Color fallback) {
+    if (picture == "btn_blank" || caption.empty()) {
+        Node* n = Image(parent, name, pos, {200, 72}, picture, fallback);
+        if (!caption.empty()) Text(n, name + "Caption", {0, 0}, {200, 72}, caption, 22);
+        return n;
+    }
+    Node* n = Image(parent, name, pos, {200, 72}, "btn_blank", fallback);
+    Image(n, name + "Icon", {-66, 0}, {52, 52}, picture, fallback)->GetComponent<CanvasImage>()->raycastTarget = false;
+    Text(n, name + "Caption", {24, 0}, {136, 72}, caption, 22);
+    return n;
+}
+
 ButtonResponder* Responder(Node* parent, const std::string& name, Vec2 pos, int number, const std::string& picture,
                            const std::string& caption, Color fallback = Color::Hex(0x2f6fb5)) {
-    auto* b = Button<ButtonResponder>(parent, name, pos, {200, 72}, picture, caption, fallback);
+    auto* b = Plate(parent, name, pos, picture, caption, fallback)->AddComponent<ButtonResponder>();
     b->buttonNumber = number;
     return b;
 }
@@ -77,7 +92,7 @@ Node* BuildHub() {
     Node* gameplayInterface = Stretch(root, "gameplayInterface");
     Button<FireButton>(gameplayInterface, "fireButton", {w * 0.5f - 140, -h * 0.5f + 140}, {160, 160}, "btn_fire", "FIRE",
                        kNo);
-    Responder(gameplayInterface, "pauseButton5", {w * 0.5f - 70, h * 0.5f - 60}, 5, "btn_pause", "II")
+    Responder(gameplayInterface, "pauseButton5", {w * 0.5f - 70, h * 0.5f - 60}, 5, "btn_pause", "")
         ->GetNode()->GetComponent<RectTransform>()->sizeDelta = {90, 90};
     Node* english = Text(gameplayInterface, "english_Enm_Killed", {-w * 0.5f + 150, h * 0.5f - 40}, {260, 40},
                          "Enemies Killed", 24);
@@ -126,8 +141,7 @@ Node* BuildHub() {
     FillScreen(blackBg);
 
     Node* message = AlertPanel(root, "responseAlert222");
-    Node* dismiss = Image(message, "dismissButton101", {0, -100}, {200, 72}, "btn_yes", Color::Hex(0x2f6fb5));
-    Text(dismiss, "dismissButton101Caption", {0, 0}, {200, 72}, "OK", 22);
+    Node* dismiss = Plate(message, "dismissButton101", {0, -100}, "btn_yes", "OK", Color::Hex(0x2f6fb5));
     dismiss->AddComponent<AlertDismissNumber>();  // before the responder: it picks the number first
     dismiss->AddComponent<ButtonResponder>()->buttonNumber = 101;
 
