@@ -51,5 +51,45 @@ TEST(NewGameRunTest, AFreshStartGoesFromTheMenuOverTheMapToLevelOne) {
     RemoveTree(dir);
 }
 
+// Runs the game on a fresh folder with stored keys and returns the dump and the log.
+std::pair<nlohmann::json, std::string> RunGame(const std::string& script, const std::string& prefs, int frames) {
+    const std::string dir = MakeTempDir();
+    std::ofstream(dir + "/input.jsonl") << script;
+    const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --seed 7 --frames " + std::to_string(frames) +
+                            " --data-dir " + dir + " " + prefs + " --input " + dir + "/input.jsonl --dump-state " + dir +
+                            "/d.json --log " + dir + "/log.txt > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto d = nlohmann::json::parse(Slurp(dir + "/d.json"), nullptr, false);
+    std::string log = Slurp(dir + "/log.txt");
+    RemoveTree(dir);
+    return {d, log};
+}
+
+TEST(NewGameRunTest, ContinueWalksTheMarkerOnAndEveryLevelClearedStartsOver) {
+    {
+        SCOPED_TRACE("continue at level 5");
+        auto [d, log] = RunGame("{\"frame\": 5, \"tap_button\": 121}\n",
+                            "--pref-int selectedLevel=5 --pref-int firstTime=1", 200);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(d["prefs"]["selectedLevel"], 5);
+        const size_t at = log.find("selectedLevel 5\n");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(log.find("rotateOnce\n", at), std::string::npos) << log;
+        EXPECT_EQ(log.find("(-1920.00"), std::string::npos) << "no slide after the first visit";
+    }
+    {
+        // As after the last level's next command; the continue button is off at 41.
+        SCOPED_TRACE("every level cleared");
+        auto [d, log] = RunGame("{\"frame\": 60, \"tap_button\": 103}\n",
+                                "--pref-int selectedLevel=41 --pref-int firstTime=1 --scene AreaScene", 120);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(d["Monitor"]["responseHeading"], "Missions Complete!!");
+        EXPECT_EQ(d["prefs"]["selectedLevel"], 1);  // 103 starts over
+        EXPECT_EQ(d["scene"], "FirstScene");
+        EXPECT_EQ(log.find("rotateOnce"), std::string::npos);
+        EXPECT_EQ(log.find("automation:"), std::string::npos) << log;
+    }
+}
+
 }  // namespace
 }  // namespace cl::test
