@@ -1,5 +1,6 @@
 #include "platform/Overlay.h"
 
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
@@ -22,9 +23,13 @@ Vec2 TextMeasure::Estimate(const std::string& text, int fontSize, const Font*, f
 
 TextMeasure::Fn TextMeasure::measure = &TextMeasure::Estimate;
 
+// A fraction of the screen less the strips an advert banner takes (the same
+// insets the canvases lay out in), so a banner never covers a HUD button.
 static Vec2 OverlayOrigin(const Node& n) {
     const Vec3 p = n.Position();
-    return {p.x * Screen::width, p.y * Screen::height};
+    const float bottom = Canvas::InsetBottom();
+    const float height = static_cast<float>(Screen::height) - bottom - Canvas::InsetTop();
+    return {p.x * Screen::width, bottom + p.y * height};
 }
 
 Rect OverlayImage::ScreenRect() const {
