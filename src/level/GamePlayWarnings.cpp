@@ -105,7 +105,10 @@ Routine GamePlay::ShowBombLesson(Ref<Node> enemy, Ref<Node> bomb) {
     if (gui_indicator && rightBtn && rightBtn->enabled) {
         const Rect b = rightBtn->ScreenRect();
         const float w = GridX(100), h = GridY(40);
-        gui_indicator->pixelInset = {b.x + (b.width - w) * 0.5f, b.y + b.height + GridY(4), w, h};
+        // The inset is from the pointer's own origin (which an advert banner may raise).
+        const Rect now = gui_indicator->ScreenRect();
+        const Vec2 origin{now.x - gui_indicator->pixelInset.x, now.y - gui_indicator->pixelInset.y};
+        gui_indicator->pixelInset = {b.x + (b.width - w) * 0.5f - origin.x, b.y + b.height + GridY(4) - origin.y, w, h};
         gui_indicator->enabled = true;
     }
     if (camerScriptObj && camerScriptObj->fovCube)
