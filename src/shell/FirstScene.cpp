@@ -148,7 +148,7 @@ void BuildFirstScene() {
     Node* root = Root("MainMenu", 0);
     BuildMenuColumn(root);
     BuildCharacterPanel(root, stage);
-    PlacePromoAnchor(root, {-460, -250});
+    PlacePromoAnchor(root, {-15, -200});  // under the stage, between the menu column and the name plate
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 // "HelpScene": how a level is played, on a touch screen and with a mouse and
 // keyboard, side by side (swapped in Arabic so the first column is on the
 // right), and the home button.
-#include "promo/PromoPanel.h"
 #include "shell/HelpScene.h"
 
 #include "platform/Canvas.h"
@@ -38,10 +37,10 @@ const Line kTouch[] = {
 };
 const Line kDesk[] = {
     {"Hold the mouse on FIRE, or hold Space.", "اضغط بالفأرة على زر الإطلاق أو اضغط مطولًا على المسافة."},
-    {"Release to duck back into cover.", "أفلت الزر لتعود إلى الاحتماء."},
-    {"Arrow keys or WASD aim.", "مفاتيح الأسهم أو WASD للتصويب."},
-    {"Click an arrow to change cover.", "انقر على سهم لتغيير الساتر."},
-    {"II pauses; F11 is full screen.", "زر II للإيقاف المؤقت، وF11 لملء الشاشة."},
+    {"Drag with the mouse to aim.", "اسحب بالفأرة للتصويب."},
+    {"A or D, or an arrow key, changes cover.", "المفتاح A أو D، أو أحد الأسهم، لتغيير الساتر."},
+    {"Escape pauses and resumes.", "مفتاح Escape للإيقاف المؤقت والاستئناف."},
+    {"F11 switches to full screen.", "المفتاح F11 لملء الشاشة."},
 };
 
 // A column of lines under a heading; in Arabic the texts align right.
@@ -96,7 +95,6 @@ void BuildHelpScene() {
     layout->first = touch;
     layout->second = desk;
     MenuButton(root, "homeButton3", {0, -290}, {260, 80}, 3, "btn_blank", "HOME", "الرئيسية");
-    PlacePromoAnchor(root, {470, -265});
 }
 }  // namespace
 

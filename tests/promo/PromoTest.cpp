@@ -345,9 +345,9 @@ TEST_F(PromoTest, ALaterPanelCopyRemovesItselfOnceASlotWasShown) {
     BootAndShowSlotZeroFirst();
     if (HasFatalFailure()) return;
     AppPromoCanvas* first = AppPromoCanvas::instance.Get();
-    engine->LoadScene("HelpScene");
+    engine->LoadScene("AreaScene");
     Settle(60);
-    EXPECT_EQ(engine->ActiveSceneName(), "HelpScene");
+    EXPECT_EQ(engine->ActiveSceneName(), "AreaScene");
     EXPECT_EQ(AppPromoCanvas::instance.Get(), first);
     EXPECT_EQ(engine->FindComponents<AppPromoCanvas>(true).size(), 1u);
     EXPECT_EQ(AppPromoTransform::appPromoFramesStatic->at(0)->GetNode()->Root(), &first->N());
