@@ -175,6 +175,13 @@ Routine Enemy::ChangeAnimation() {
     Ref<Enemy> self(this);
     SetOwnColliderEnabled(false);
     if (enmType != grenadier && gun) gun->SetHidden(false);
+    // A soldier arrives facing the way it ran; it settles in cover facing
+    // the player, so its first burst from a new point is not fired sideways.
+    if (Node* p = playerlink::Player(); p && !Tween::IsTweening(GetNode())) {
+        Vec3 at = p->Position();
+        at.y = N().Position().y;
+        Tween::LookTo(GetNode(), at, 0.2f);
+    }
     co_await Wait(0.2f);
     if (!self) co_return;
     SetStatus(actived);
