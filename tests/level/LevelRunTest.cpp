@@ -55,16 +55,29 @@ TEST_F(LevelRunTest, WithNoInputThePlayerIsShotDownAndTheHudLost) {
     }
 }
 
-// Fire held from the tenth second with the view as the level opens (the
-// soldiers' cover points lie ahead of the left cover): shots are spent,
-// soldiers die, and the spawner's counter and the HUD's label agree.
+// The view lifted to chest height, fire held from the tenth second, and the
+// view swept slowly (3 degrees a second) across the soldiers' cover points
+// ahead of the left cover: shots are spent, soldiers die, and the spawner's
+// counter and the HUD's label agree.
+std::string SweepWhileFiring() {
+    std::string s = "{\"frame\": 300, \"axis\": {\"name\": \"Vertical\", \"value\": 0.04}}\n"
+                    "{\"frame\": 400, \"axis\": {\"name\": \"Vertical\", \"value\": 0}}\n"
+                    "{\"frame\": 400, \"axis\": {\"name\": \"Horizontal\", \"value\": -0.05}}\n"
+                    "{\"frame\": 600, \"key\": {\"name\": \"Jump\", \"down\": true}}\n";
+    float turn = 0.05f;
+    for (int frame = 700; frame < 5400; frame += 800, turn = -turn)
+        s += "{\"frame\": " + std::to_string(frame) + ", \"axis\": {\"name\": \"Horizontal\", \"value\": " +
+             std::to_string(turn) + "}}\n";
+    return s;
+}
+
 TEST_F(LevelRunTest, HoldingJumpKillsSoldiersAndCountsThem) {
     for (const char* scene : {"level_3", "level_6"}) {
         SCOPED_TRACE(scene);
-        auto d = Run(scene, 5400, "{\"frame\": 600, \"key\": {\"name\": \"Jump\", \"down\": true}}\n");
+        auto d = Run(scene, 5400, SweepWhileFiring());
         ASSERT_FALSE(d.is_discarded());
         const int killed = d["EnemyManager"]["enemiesKilled"].get<int>();
-        EXPECT_GT(killed, 0);
+        EXPECT_GE(killed, 2);
         EXPECT_GT(d["GamePlay"]["bulletUsed"].get<int>(), 100);
         EXPECT_EQ(d["Monitor"]["enemiesLabel"],
                   std::to_string(killed) + "/" + std::to_string(d["EnemyManager"]["totalEnm"].get<int>()));
