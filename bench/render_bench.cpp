@@ -10,6 +10,7 @@
 #include "platform/Time.h"
 #include "platform/render/Gl.h"
 #include "platform/window/WindowFrontend.h"
+#include "shell/Game.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,23 +93,23 @@ void BuildLevel(int boxes) {
     }
 }
 
-void BM_WindowFrame(benchmark::State& state) {
+// A 1280x720 window without vsync or sound, attached to the engine.
+bool OpenWindow(benchmark::State& state, Engine& engine, WindowFrontend& front) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Log::echoToStdout = false;
-    Engine engine;
-    WindowFrontend front;
     WindowOptions o;
     o.vsync = false;
     if (!front.Open(o, false)) {
         state.SkipWithError("no window (is there a display?)");
-        return;
+        return false;
     }
     front.Attach(engine);
-    auto& renderer = front.GetRenderer();
-    renderer.shadows = state.range(1) > 0;
-    if (state.range(1) > 0) renderer.shadowMapSize = static_cast<int>(state.range(1));
-    BuildLevel(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);  // uploads and first shapes
+    return true;
+}
+
+// The timed loop: each iteration pumps events, steps the engine (which
+// draws), waits for the drawing and swaps; p50 and p99 go to the counters.
+void TimeFrames(benchmark::State& state, Engine& engine, WindowFrontend& front) {
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -123,6 +124,19 @@ void BM_WindowFrame(benchmark::State& state) {
         state.counters["p50_ms"] = ms[ms.size() / 2];
         state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     }
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    Engine engine;
+    WindowFrontend front;
+    if (!OpenWindow(state, engine, front)) return;
+    auto& renderer = front.GetRenderer();
+    renderer.SetRenderScale(1.0f);  // full resolution, as the figures in the notes were taken
+    renderer.shadows = state.range(1) > 0;
+    if (state.range(1) > 0) renderer.shadowMapSize = static_cast<int>(state.range(1));
+    BuildLevel(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);  // uploads and first shapes
+    TimeFrames(state, engine, front);
     state.counters["meshes"] = front.GetRenderer().Stats().meshes;
     front.Close();
 }
@@ -132,6 +146,57 @@ BENCHMARK(BM_WindowFrame)
     ->Args({200, 2048})
     ->Args({60, 1024})
     ->Args({60, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// The game's own scenes as the runner shows them, at a render scale (in
+// hundredths; 0: automatic). Besides the times, one frame is drawn again with
+// a fragment count per pass (a query each, read back at once, so that frame
+// is not timed): fragments that passed the depth test, per window pixel.
+void BM_GameScene(benchmark::State& state) {
+    static const char* kScenes[] = {"FirstScene", "Gallery"};
+    static bool registered = false;
+    if (!registered) {
+        RegisterGame();
+        registered = true;
+    }
+    Engine engine;
+    WindowFrontend front;
+    if (!OpenWindow(state, engine, front)) return;
+    auto& renderer = front.GetRenderer();
+    renderer.SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
+    engine.Boot(0);
+    engine.Step(1.0 / 60.0);
+    engine.LoadScene(kScenes[state.range(0)]);
+    engine.ApplyPendingLoad();
+    for (int i = 0; i < 30; ++i) {  // uploads, pictures and the governor's first moves
+        front.PumpEvents();
+        auto t0 = std::chrono::steady_clock::now();
+        engine.Step(1.0 / 60.0);
+        front.Present();
+        renderer.ReportFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    TimeFrames(state, engine, front);
+    renderer.countFragments = true;
+    front.Render(engine);
+    renderer.countFragments = false;
+    const auto& st = renderer.Stats();
+    const double pixels = static_cast<double>(Screen::width) * Screen::height;
+    state.counters["scale"] = st.scale;
+    state.counters["meshes"] = st.meshes + st.batched;
+    state.counters["culled"] = st.culled;
+    state.counters["casters"] = st.shadowCasters;
+    state.counters["draws"] = st.drawCalls;
+    state.counters["shadow_px"] = st.shadowFragments / pixels;
+    state.counters["opaque_px"] = st.opaqueFragments / pixels;
+    state.counters["clear_px"] = st.clearFragments / pixels;
+    state.counters["upscale_px"] = st.upscaleFragments / pixels;
+    state.counters["ui_px"] = st.overlayFragments / pixels;
+    front.Close();
+}
+// Arguments: scene (0 the menu, 1 the Gallery), render scale in hundredths (0: automatic).
+BENCHMARK(BM_GameScene)
+    ->ArgsProduct({{0, 1}, {100, 70, 50, 0}})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

@@ -37,6 +37,7 @@ void RegisterPictures() {
     RegisterScreenPictures();
     RegisterWorldPictures();
     RegisterAdvertPictures();
+    RegisterAreaMapPictures();
 }
 
 void RegisterArt() {

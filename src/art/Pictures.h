@@ -47,6 +47,9 @@ void RegisterButtonPictures();
 void RegisterHudPictures();
 void RegisterScreenPictures();
 void RegisterWorldPictures();
+// "area_map_0" .. "area_map_3": the level map scene's ground, four tiles wide.
+constexpr int kAreaMapTiles = 4;
+void RegisterAreaMapPictures();
 void RegisterAdvertPictures();
 
 }  // namespace cl::art

@@ -106,9 +106,16 @@ void EnemyManager::Start() {
 void EnemyManager::OnDestroy() { instance.Release(this); }
 
 bool EnemyManager::FlyingBotSpawnReady() const {
-    return !flyingBotsPool.empty() && fBotTimer > fBotSpnTime &&
-           CountAvailableFlyBots() < static_cast<int>(flyingBotsCoverPointArray.size()) - freeCoverPoints &&
-           spawnFlyBots == 1;
+    if (flyingBotsPool.empty() || fBotTimer <= fBotSpnTime ||
+        CountAvailableFlyBots() >= static_cast<int>(flyingBotsCoverPointArray.size()) - freeCoverPoints ||
+        spawnFlyBots != 1)
+        return false;
+    // Drones flying after the quota was killed are not counted but still hold
+    // a hover point and a pool entry, so either may run out: then the spawn
+    // waits, nothing tagged or counted, and is tried again next frame.
+    const bool freePoint = CountTagged(flyingBotsCoverPointArray, "empty") > 0;
+    const bool freeBot = CountTagged(flyingBotsPool, "flyingBot_0") > 0;
+    return freePoint && freeBot;
 }
 
 void EnemyManager::Update() {
@@ -256,10 +263,8 @@ void EnemyManager::RespawnFlyingBotsEnemies() {
     fBotTimer = 0.0f;
     fBotSpnTime = static_cast<float>(Random::Range(10, 14));
 
-    // Bots flying after the quota was killed are not counted but still hold a
-    // hover point and a pool entry, so either may run out: then this spawn is
-    // dropped (nothing tagged, nothing counted) and the next one comes after
-    // a full interval.
+    // The frame step waits for a free hover point and pool entry; a direct
+    // call that finds none places nothing, tags nothing and counts nothing.
     Node* hover = PickTagged(flyingBotsCoverPointArray, "empty");
     Node* bot = nullptr;
     for (auto& b : flyingBotsPool)

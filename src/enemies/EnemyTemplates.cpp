@@ -3,6 +3,7 @@
 #include "art/Animations.h"
 #include "art/EnemyArt.h"
 #include "art/Models.h"
+#include "enemies/BombThrow.h"
 #include "enemies/Enemy.h"
 #include "enemies/HeadParent.h"
 #include "level/LevelTemplates.h"
@@ -121,6 +122,7 @@ Node* BuildSoldierCopy(int enmType) {
     if (kind == art::SoldierKind::Grenadier) {
         if (e->gun) e->gun->SetHidden(true);  // a grenadier never shows its gun
         if (e->bomb) e->bomb->SetHidden(true);
+        e->bombPrefab = GrenadeTemplate();  // the lesson's grenade, frozen at the throw point
         if (Node* neck = root->FindDeep("neck")) {
             auto* c = neck->AddComponent<CapsuleCollider>();
             c->radius = 0.09f;

@@ -35,4 +35,8 @@ void ShowBotInformation(int type) {
     if (GamePlay* g = GamePlay::instance.Get()) g->ShowBotInformation(type);
 }
 
+void PlayBlastSound() {
+    if (GamePlay* g = GamePlay::instance.Get()) g->PlayBlastSound();
+}
+
 }  // namespace cl::playerlink

@@ -33,6 +33,7 @@ void ShowBomb();                                // grenade warning
 void ShowBombLesson(Node* enemy, Node* grenade);  // the first-grenade lesson
 void ThrowbombFrom(Vec3 from, Vec3 target);     // a grenade flies to target
 void ShowBotInformation(int type);              // 1 ground bots, 2 flying bots
+void PlayBlastSound();                          // one of the level's blast sounds
 
 }  // namespace playerlink
 }  // namespace cl

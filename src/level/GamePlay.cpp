@@ -2,6 +2,8 @@
 
 #include "enemies/EnemyManager.h"
 #include "level/ShooterCamera.h"
+#include "level/ResultScreen.h"
+#include "shell/MusicPlayingScript.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -60,6 +62,7 @@ void GamePlay::Awake() {
     levelNum = Prefs::GetInt("selectedLevel", 0);
     instance = this;
     Time::timeScale = 1;
+    MusicPlayingScript::targetMusicFlag = "game";  // the level's own music plays alone
 
     SetImage(gui_Topdoor, true);
     SetImage(gui_buttomdoor, true);
@@ -390,6 +393,7 @@ Routine GamePlay::ShowAlert() {
     Monitor::finalLabel = std::to_string(killed) + "\n\n" + std::to_string(bulletUsed) + "\n\n" +
                           std::to_string(headShot) + "\n\n" + std::to_string(static_cast<int>(timeTaken));
     co_await Wait(3);
+    RecordLevelTime(levelNum, timeTaken, true);
     Monitor::gameStatus = 21;
     if (AppPromoCanvas* promo = AppPromoCanvas::instance.Get()) promo->ShowAd(promo->gameWonTransform.Get());
     if (hooks.onWin) hooks.onWin();
@@ -417,14 +421,6 @@ void GamePlay::PlayBlastSound() {
 void GamePlay::PlayOnce(const std::shared_ptr<AudioClip>& clip) {
     if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
-
-// Grenades, bots and the lessons arrive later; until then these leave the
-// grenade gate open so soldiers keep to their normal cycle.
-void GamePlay::ShowBomb() {}
-void GamePlay::ShowBomb(Node*, Node*) {}
-void GamePlay::ShowBotInformation(int) {}
-void GamePlay::ThrowbombFrom(Vec3, Vec3) {}
-void GamePlay::DeactiveIndicator() {}
 
 void GamePlay::RegisterStatics() {
     instance.Register(

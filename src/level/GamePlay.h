@@ -71,6 +71,11 @@ public:
     std::shared_ptr<AudioClip> bgMusic, sound_button;
     std::vector<std::shared_ptr<AudioClip>> sound_Blast;
 
+    // Grenades and the first-grenade lesson.
+    Template bombPrefab;     // a thrown grenade, carrying BombThrow
+    Ref<Node> bomberEnemy;   // the lesson grenadier
+    Ref<Node> bombPrefab1;   // the lesson's grenade, hanging at its throw point
+
     // Shooting.
     Template bulletPrefab, labelPrefab, bulletHitEffect, sparkEffect, holeEffect;
     Material wallHoleMaterial, metalHoleMaterial;
@@ -138,14 +143,21 @@ public:
     void FadeOut();
     void DeactiveBloodImg();
 
-    // ---- hooks for what later joins the level (grenades, bots, lessons)
-    // Grenade warning, started by a grenadier when a throw begins.
+    // ---- warnings, grenades and the first-grenade lesson (GamePlayWarnings.cpp)
+    // Grenade warning, started by a grenadier when a throw begins: the
+    // picture for 1 s, then the gate reopens 3 to 5 s later.
     void ShowBomb();
-    // The first-grenade lesson, started by the lesson grenadier.
+    // The first-grenade lesson, started by the lesson grenadier with itself
+    // and the grenade it holds; does nothing unless oneTimeFlag is 2.
     void ShowBomb(Node* enemy, Node* bomb);
+    // The explanation of a new bot for 7 s: 1 ground bots, 2 flying bots.
     void ShowBotInformation(int type);
+    // A grenade copy at pos, flown to plrPos.
     void ThrowbombFrom(Vec3 pos, Vec3 plrPos);
+    // Ends the lesson: the grenade flies to where the player is.
     void DeactiveIndicator();
+    static const char* const kGroundBotInformation;
+    static const char* const kFlyingBotInformation;
     // What a hit on a drum, a ground bot, a flying bot or a destructible enemy
     // cover does to it; the hazards set these when they join the level.
     struct HitHooks {
@@ -179,6 +191,9 @@ public:
     Routine PlayerDead();
     Routine BlinkHealthImage();
     Routine TriggerRoutine(Ref<Collider> other);
+    Routine ShowBombGP();
+    Routine ShowBombLesson(Ref<Node> enemy, Ref<Node> bomb);
+    Routine ShowBotInformationGP(int type);
 
     static void RegisterStatics();
 

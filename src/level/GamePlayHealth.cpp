@@ -3,6 +3,7 @@
 #include "level/GamePlay.h"
 #include "level/ShooterCamera.h"
 #include "level/PlayerDamage.h"
+#include "level/ResultScreen.h"
 #include "platform/Audio.h"
 #include "platform/anim/Animation.h"
 #include "platform/Random.h"
@@ -89,6 +90,7 @@ Routine GamePlay::PlayerDead() {
         n.SetPosition({0, 1, z});
         Tween::MoveTo(&n, {0, 0, z}, 0.65f).SetEase(Ease::OutBounce);
     }
+    RecordLevelTime(levelNum, timeTaken, false);
     Monitor::gameStatus = 23;
     if (AppPromoCanvas* promo = AppPromoCanvas::instance.Get()) promo->ShowAd(promo->gameLostTransform.Get());
     if (hooks.onLost) hooks.onLost();

@@ -30,11 +30,19 @@ void AnalyticsHelper::Start() {
 
 void AnalyticsHelper::Update() {
     if (oneTimeFlag) return;
-    if (Monitor::gameStatus == 21) {
+    const int status = Monitor::gameStatus;
+    // The hub's result screen moves 21 and 23 on to 22 and 24 in the frame it
+    // sees them, which may come before this behaviour's turn; the moved-on
+    // codes count too, once this level has been seen playing (a code left
+    // from an earlier level does not).
+    if (status != Monitor::wonResult && status != Monitor::lostResult) sawPlay = true;
+    const bool won = status == Monitor::won || (sawPlay && status == Monitor::wonResult);
+    const bool lost = status == Monitor::lost || (sawPlay && status == Monitor::lostResult);
+    if (won) {
         oneTimeFlag = true;
         str = "Completed_Level_" + std::to_string(levelNum);
         Analytics::Progression(ProgressionStatus::Complete, str);
-    } else if (Monitor::gameStatus == 23) {
+    } else if (lost) {
         oneTimeFlag = true;
         str = "Failed_Level_" + std::to_string(levelNum);
         Analytics::Progression(ProgressionStatus::Fail, str);

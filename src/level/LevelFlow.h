@@ -23,6 +23,9 @@ public:
     std::string str;  // the last event's name
     void Start() override;
     void Update() override;
+
+private:
+    bool sawPlay = false;
 };
 
 }  // namespace cl

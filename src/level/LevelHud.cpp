@@ -1,16 +1,13 @@
 #include "level/LevelHud.h"
 
+#include "level/CoverButtons.h"
+#include "level/FireBullets.h"
 #include "level/GamePlay.h"
+#include "level/OverlayButtons.h"
 #include "platform/Input.h"
 #include "platform/Overlay.h"
 
 namespace cl {
-
-void CoverButton::OnPointerUp(const PointerEvent&) {
-    auto* img = GetComponent<OverlayImage>();
-    if (!img || !img->Showing()) return;
-    if (GamePlay* g = GamePlay::instance.Get()) g->ButtonPressed(button);
-}
 
 namespace {
 
@@ -36,9 +33,9 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
 
     const float bs = H * 0.16f;  // cover buttons, bottom left and bottom right of centre
     OverlayImage* left = Image(root, "leftBtn", {0.5f, 0, 5}, {-bs * 2.2f, H * 0.04f, bs, bs}, "btn_left");
-    left->N().AddComponent<CoverButton>()->button = 0;
+    left->N().AddComponent<LeftClick>();
     OverlayImage* right = Image(root, "rightBtn", {0.5f, 0, 5}, {bs * 1.2f, H * 0.04f, bs, bs}, "btn_right");
-    right->N().AddComponent<CoverButton>()->button = 1;
+    right->N().AddComponent<RightClick>();
     g.leftBtn = left;
     g.rightBtn = right;
 
@@ -47,13 +44,14 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
     g.gui_DeadAlert = Image(root, "gui_DeadAlert", {0, 1, 6}, panel, "panel_alert");
     g.gui_NextLevel = Image(root, "gui_NextLevel", {0.5f, 0.2f, 7}, {-bs * 0.5f, 0, bs, bs}, "btn_next");
     g.gui_Alert = Image(root, "gui_Alert", {0, 0, 6}, {W * 0.2f, H * 0.7f, W * 0.6f, H * 0.2f}, "panel_wide");
-    g.gui_indicator = Image(root, "gui_indicator", {0.5f, 0.5f, 6}, {-32, -32, 64, 64}, "pointer_indicator");
+    g.gui_indicator = Image(root, "gui_indicator", {0, 0, 6}, {W * 320 / 480, H * 140 / 320, W * 100 / 480, H * 40 / 320}, "pointer_indicator");
     g.gui_indicator->enabled = false;
     g.gui_bomb = Image(root, "gui_bomb", {0.5f, 0.5f, 6}, {-48, 40, 96, 96}, "grenade_warning");
     g.gui_bomb->enabled = false;
 
     Node* text = Node::Create("text_Alert", root);
-    text->SetPosition({0, 0.5f, 8});
+    // At the centre: the messages and the bot explanations are offset from it.
+    text->SetPosition({0.5f, 0.5f, 8});
     auto* t = text->AddComponent<OverlayText>();
     t->fontStyle = FontStyle::Bold;
     t->enabled = false;
@@ -61,6 +59,40 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
 
     g.gui_Topdoor = Image(root, "gui_Topdoor", {0, 0, 9}, {0, H * 0.5f, W, H * 0.5f}, "door_top");
     g.gui_buttomdoor = Image(root, "gui_buttomdoor", {0, 0, 9}, {0, 0, W, H * 0.5f}, "door_bottom");
+
+    // The touch look, with the fire-button image it lights (hidden until a
+    // scene enables it).
+    OverlayImage* fire = Image(root, "FireBullets", {0, 0, 5}, {W - bs * 1.4f, H * 0.3f, bs, bs}, "btn_fire");
+    auto* look = fire->N().AddComponent<FireBullets>();
+    look->texture_rightNormal = Textures::Get("btn_fire");
+    look->texture_rightGlow = Textures::Get("btn_fire_lit");
+    look->cameraRotation = g.camerScriptObj;
+
+    OverlayImage* pause = Image(root, "pauseBtn", {1, 1, 5}, {-bs * 0.9f, -bs * 0.9f, bs * 0.7f, bs * 0.7f}, "btn_pause");
+    auto* p = pause->N().AddComponent<PauseGame>();
+    p->texture_pauseNormal = Textures::Get("btn_pause");
+    p->texture_pauseGlow = Textures::Get("btn_pause_lit");
+
+    // Resume on the pause panel, restart on the death panel: children, so
+    // they arrive with their panel.
+    const float pw = W * 0.5f;
+    if (g.gui_PauseAlert) {
+        OverlayImage* resume = Image(&g.gui_PauseAlert->N(), "resumeBtn", {0, 0, 7}, {W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs}, "btn_resume");
+        resume->N().SetLocalPosition({0, 0, 1});
+        auto* r = resume->N().AddComponent<ResumeTheGame>();
+        r->texture_resumeNor = Textures::Get("btn_resume");
+        r->texture_resumeGlow = Textures::Get("btn_resume_lit");
+    }
+    if (g.gui_DeadAlert) {
+        OverlayImage* restart = Image(&g.gui_DeadAlert->N(), "restartBtn", {0, 0, 7}, {W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs}, "btn_retry");
+        restart->N().SetLocalPosition({0, 0, 1});
+        auto* r = restart->N().AddComponent<RestartTheGame>();
+        r->texture_resumeNor = Textures::Get("btn_retry");
+        r->texture_resumeGlow = Textures::Get("btn_retry_lit");
+        r->gui_topDoor = g.gui_Topdoor;
+        r->gui_buttomDoor = g.gui_buttomdoor;
+    }
+    root->AddComponent<LevelKeys>();
 }
 
 }  // namespace cl

@@ -4,8 +4,10 @@
 #include "art/Effects.h"
 #include "art/Models.h"
 #include "art/Sounds.h"
+#include "enemies/BombThrow.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyTemplates.h"
+#include "enemies/HazardSetup.h"
 #include "level/GamePlay.h"
 #include "level/LevelData.h"
 #include "level/LevelFlow.h"
@@ -104,6 +106,7 @@ GamePlay* BuildPlayer(const LevelWorld& world, Vec3 at) {
     g->wallHoleMaterial = WallHoleMaterial();
     g->metalHoleMaterial = MetalHoleMaterial();
     g->effect = PlayerBlastTemplate();
+    g->bombPrefab = GrenadeTemplate();
 
     g->bgMusic = Clip("music_level");
     g->sound_button = Clip("button_click");
@@ -164,6 +167,7 @@ void BuildSpawner(int level, const LevelRow& row, const LevelWorld& world) {
     if (row.riflemen) m->enemyPrefabArray.push_back(SoldierTemplate(1));
     if (row.grenadiers) m->enemyPrefabArray.push_back(SoldierTemplate(2));
     if (row.snipers) m->snipperEnemy = SoldierTemplate(0);
+    AddLevelHazards(row, world, *m);  // bots, drones, the laser sniper, drums and enemy cover
     auto* info = node->AddComponent<OverlayText>();
     info->enabled = false;
     m->txt_Info = info;

@@ -1,5 +1,6 @@
 #include "level/Register.h"
 
+#include "level/FireBullets.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "level/PlayerDamage.h"
@@ -10,6 +11,7 @@ void RegisterLevel() {
     RegisterLevelScenes();
     GamePlay::RegisterStatics();
     PlayerCoverPointHealth::RegisterStatics();
+    FireBullets::RegisterStatics();
 }
 
 }  // namespace cl

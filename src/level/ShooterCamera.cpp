@@ -32,10 +32,10 @@ void ShooterGameCamera::Start() {
 
 void ShooterGameCamera::Update() {
     if (GamePlay::playerStatus == GamePlay::deActived) return;  // the look-at turns it now
-    if (!Input::IsTouchPlatform() && GamePlay::playerStatus == GamePlay::actived) {
-        angleH += Input::GetAxis("Horizontal");
+    // On a keyboard the up and down keys tilt the view; left and right change
+    // cover (the cover buttons read them), and the mouse drag turns it.
+    if (!Input::IsTouchPlatform() && GamePlay::playerStatus == GamePlay::actived)
         angleV += Input::GetAxis("Vertical");
-    }
     if (angleV == 0) angleV = -5;  // the view starts tilted slightly down
     angleH = std::clamp(angleH, minHorizotalAngle, maxHorizotalAngle);
     angleV = std::clamp(angleV, minVerticalAngle, maxVerticalAngle);

@@ -21,6 +21,7 @@ struct State {
     std::string dataDir;
     std::vector<std::shared_ptr<AnalyticsService>> services;
     std::string failedPath;  // the file a write fault was last reported for
+    std::vector<Analytics::Event> sent;
 };
 
 State& S() {
@@ -68,6 +69,7 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 
 void Analytics::Progression(ProgressionStatus status, const std::string& name) {
     const char* statusName = ProgressionStatusName(status);
+    S().sent.push_back({status, name});
     Log::Write(std::string("Analytics progression ") + statusName + " " + name);
     if (const std::string path = Path(); !path.empty()) {
         nlohmann::json j = {{"time", UtcNow()}, {"event", "progression"}, {"status", statusName}, {"name", name}};
@@ -96,6 +98,8 @@ void Analytics::Detach(const std::shared_ptr<AnalyticsService>& service) {
     auto& v = S().services;
     v.erase(std::remove(v.begin(), v.end(), service), v.end());
 }
+
+const std::vector<Analytics::Event>& Analytics::Sent() { return S().sent; }
 
 void Analytics::Reset() { S() = State{}; }
 

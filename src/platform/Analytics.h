@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cl {
 
@@ -38,7 +39,13 @@ public:
     // Attached services hear every later event, in the order attached.
     static void Attach(std::shared_ptr<AnalyticsService> service);
     static void Detach(const std::shared_ptr<AnalyticsService>& service);
-    // Forgets the folder, the services and the reported write fault.
+    // The events sent since the last reset, in order (for the state dump).
+    struct Event {
+        ProgressionStatus status;
+        std::string name;
+    };
+    static const std::vector<Event>& Sent();
+    // Forgets the folder, the services, the events sent and the reported write fault.
     static void Reset();
 };
 

@@ -105,6 +105,7 @@ public:
     std::shared_ptr<Font> font;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    float lineSpacing = 1.0f;
     bool rightToLeft = false;  // set for Arabic
     bool Showing() const;
 };

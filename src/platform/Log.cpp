@@ -9,12 +9,49 @@ std::vector<Log::Entry> Log::sinks;
 int Log::nextId = 1;
 bool Log::echoToStdout = true;
 
-void Log::Write(const std::string& line) {
-    if (echoToStdout) {
+std::string Log::Escape(const std::string& line) {
+    auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+    if (std::none_of(line.begin(), line.end(), isControl)) return line;
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size() + 8);
+    for (unsigned char c : line) {
+        if (!isControl(c)) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        out += "\\x";
+        out.push_back(hex[c >> 4]);
+        out.push_back(hex[c & 15]);
+    }
+    return out;
+}
+
+namespace {
+void Emit(const std::string& line, bool echo, FILE* alsoTo) {
+    if (echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
+        std::fflush(stdout);
+    } else if (alsoTo) {
+        std::fwrite(line.data(), 1, line.size(), alsoTo);
+        std::fputc('\n', alsoTo);
+        std::fflush(alsoTo);
     }
+}
+}  // namespace
+
+void Log::Write(const std::string& raw) {
+    const std::string line = Escape(raw);
+    Emit(line, echoToStdout, nullptr);
     // Copy: a sink may remove itself while we iterate.
+    const auto snapshot = sinks;
+    for (const auto& e : snapshot) e.sink(line);
+}
+
+void Log::Warn(const std::string& raw) {
+    const std::string line = Escape(raw);
+    Emit(line, echoToStdout, stderr);
     const auto snapshot = sinks;
     for (const auto& e : snapshot) e.sink(line);
 }

@@ -1,5 +1,8 @@
 // Plain platform log: every line goes to each sink in order (stdout, a file,
-// a test capture).
+// a test capture). A line is one line of plain text: control bytes in it
+// (from a name that came from input, say) are written as \xNN escapes, and
+// standard output is flushed after each line, so nothing is lost when the
+// process is killed while its output goes to a pipe.
 #pragma once
 
 #include <functional>
@@ -13,6 +16,11 @@ public:
     using Sink = std::function<void(const std::string&)>;
 
     static void Write(const std::string& line);
+    // A problem the user should see even when lines are not echoed (a window
+    // run): written like Write, and then also to standard error.
+    static void Warn(const std::string& line);
+    // The line as it is written: control bytes escaped.
+    static std::string Escape(const std::string& line);
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

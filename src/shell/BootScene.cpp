@@ -6,11 +6,12 @@
 #include "platform/Render.h"
 #include "services/AdvertConfig.h"
 #include "shell/HubScene.h"
+#include "shell/MenuKit.h"
 
 namespace cl {
 
 namespace {
-// Moves on to the main menu once the hub has run its first frame.
+// Moves on to the main menu once the kept behaviours have run their first frame.
 class BootLoader : public Behaviour {
 public:
     void Start() override {
@@ -26,6 +27,7 @@ void BuildBoot() {
     cam->SetPosition({0, 1.5f, -6});
     BuildHub();
     BuildAdvertHandler();  // kept for the whole run, like the hub
+    MenuKit::BuildMusic();  // the music switcher and the sound player, kept too
     Node::Create("BootLoader")->AddComponent<BootLoader>();
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/HubScene.h"
 
+#include "level/ResultScreen.h"
+
 #include "platform/Canvas.h"
 #include "ui/LanguageText.h"
 
@@ -10,6 +12,7 @@
 #include "shell/Monitor.h"
 #include "ui/VoBarUpdater.h"
 #include "ui/VoTextUpdater.h"
+#include "ui/Wording.h"
 
 namespace cl {
 
@@ -20,9 +23,24 @@ const Color kPanel = Color::Hex(0x1d2633);
 const Color kYes = Color::Hex(0x2f9e4f);
 const Color kNo = Color::Hex(0xb53a2f);
 
+// A captioned button on a plate; an icon picture sits at the plate's left
+// with the caption beside it, so neither is stretched or drawn over.
+Node* Plate(Node* parent, const std::string& name, Vec2 pos, const std::string& picture, const std::string& caption,
+            Color fallback) {
+    if (picture == "btn_blank" || caption.empty()) {
+        Node* n = Image(parent, name, pos, {200, 72}, picture, fallback);
+        if (!caption.empty()) Text(n, name + "Caption", {0, 0}, {200, 72}, caption, 22);
+        return n;
+    }
+    Node* n = Image(parent, name, pos, {200, 72}, "btn_blank", fallback);
+    Image(n, name + "Icon", {-66, 0}, {52, 52}, picture, fallback)->GetComponent<CanvasImage>()->raycastTarget = false;
+    Text(n, name + "Caption", {24, 0}, {136, 72}, caption, 22);
+    return n;
+}
+
 ButtonResponder* Responder(Node* parent, const std::string& name, Vec2 pos, int number, const std::string& picture,
                            const std::string& caption, Color fallback = Color::Hex(0x2f6fb5)) {
-    auto* b = Button<ButtonResponder>(parent, name, pos, {200, 72}, picture, caption, fallback);
+    auto* b = Plate(parent, name, pos, picture, caption, fallback)->AddComponent<ButtonResponder>();
     b->buttonNumber = number;
     return b;
 }
@@ -37,6 +55,20 @@ Node* AlertPanel(Node* parent, const std::string& name) {
     Updater(panel, name + "Heading", {0, 110}, {520, 50}, 101, 34);
     Updater(panel, name + "Text", {0, 30}, {520, 90}, 102, 24);
     return panel;
+}
+
+// Gives every fixed caption of the hub its Arabic wording.
+void TranslateCaptions(Node* n) {
+    if (auto* t = n->GetComponent<CanvasText>();
+        t && !n->GetComponent<LanguageText>() && !n->GetComponent<VoTextUpdater>()) {
+        const std::string arabic = Wording::Arabic(t->text);
+        if (!arabic.empty()) {
+            auto* words = n->AddComponent<LanguageText>();
+            words->english = t->text;
+            words->arabic = arabic;
+        }
+    }
+    for (Node* child : n->Children()) TranslateCaptions(child);
 }
 
 // Makes a full-screen picture follow the screen's edges through resizes.
@@ -60,7 +92,7 @@ Node* BuildHub() {
     Node* gameplayInterface = Stretch(root, "gameplayInterface");
     Button<FireButton>(gameplayInterface, "fireButton", {w * 0.5f - 140, -h * 0.5f + 140}, {160, 160}, "btn_fire", "FIRE",
                        kNo);
-    Responder(gameplayInterface, "pauseButton5", {w * 0.5f - 70, h * 0.5f - 60}, 5, "btn_pause", "II")
+    Responder(gameplayInterface, "pauseButton5", {w * 0.5f - 70, h * 0.5f - 60}, 5, "btn_pause", "")
         ->GetNode()->GetComponent<RectTransform>()->sizeDelta = {90, 90};
     Node* english = Text(gameplayInterface, "english_Enm_Killed", {-w * 0.5f + 150, h * 0.5f - 40}, {260, 40},
                          "Enemies Killed", 24);
@@ -79,13 +111,20 @@ Node* BuildHub() {
     Text(pauseMenu, "pauseTitle", {0, 100}, {400, 50}, "PAUSED", 36);
     Responder(pauseMenu, "resumeButton6", {0, 10}, 6, "btn_resume", "RESUME");
     Responder(pauseMenu, "pauseHomeButton3", {0, -90}, 3, "btn_home", "HOME");
+    // Where the promotion panel shows its slot on this screen, beside the panel.
+    Box(pauseMenu, "gamePauseTransform", {490, 0}, {320, 180});
 
     Node* gameWinMenu = Stretch(root, "gameWinMenu");
-    Image(gameWinMenu, "winPanel", {0, 0}, {560, 320}, "panel_wide", kPanel);
-    Responder(gameWinMenu, "nextButton8", {-130, -90}, 8, "btn_next", "NEXT");
-    Responder(gameWinMenu, "winHomeButton9", {130, -90}, 9, "btn_home", "HOME");
+    FillScreen(Image(gameWinMenu, "winDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f)));  // the level shows through
+    Image(gameWinMenu, "winPanel", {0, 0}, {720, 500}, "panel_wide", kPanel);
+    Node* timeTaken = Text(gameWinMenu, "timeTaken", {0, 195}, {640, 40}, "", 28);
+    Node* timeBest = Text(gameWinMenu, "timeBest", {60, 25}, {420, 270}, "", 37);
+    Responder(gameWinMenu, "nextButton8", {-130, -192}, 8, "btn_next", "NEXT");
+    Responder(gameWinMenu, "winHomeButton9", {130, -192}, 9, "btn_home", "HOME");
+    Box(gameWinMenu, "gameWonTransform", {490, 0}, {320, 180});
 
     Node* gameLooseMenu = Stretch(root, "gameLooseMenu");
+    FillScreen(Image(gameLooseMenu, "looseDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f)));
     Image(gameLooseMenu, "loosePanel", {0, 0}, {640, 400}, "panel_wide", kPanel);
     Responder(gameLooseMenu, "continueButton102", {-130, 40}, 102, "btn_retry", "CONTINUE");
     Updater(gameLooseMenu, "requiredKeysText", {-130, 100}, {240, 36}, 3, 22);
@@ -93,13 +132,22 @@ Node* BuildHub() {
     Responder(gameLooseMenu, "videoButton7", {130, 40}, 7, "btn_video", "WATCH VIDEO");
     Responder(gameLooseMenu, "giveUpButton10", {-130, -120}, 10, "btn_blank", "GIVE UP");
     Responder(gameLooseMenu, "looseHomeButton3", {130, -120}, 3, "btn_home", "HOME");
+    Box(gameLooseMenu, "gameLostTransform", {490, 0}, {320, 180});
+
+    // The result screen's texts over the won and lost panels.
+    Node* result = Box(root, "resultScreen", {0, 0}, {w, h});
+    Node* heading = Text(result, "headingLabel", {0, 300}, {900, 70}, "", 50);
+    heading->GetComponent<CanvasText>()->fontStyle = FontStyle::Bold;
+    heading->GetComponent<CanvasText>()->color = Color::Hex(0xf3c64a);
+    Node* description = Text(result, "descriptionLabel", {0, -282}, {900, 40}, "", 26);
 
     Node* blackBg = Image(root, "blackBg", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.6f));
     FillScreen(blackBg);
 
     Node* message = AlertPanel(root, "responseAlert222");
     // 103 dismisses the message and, once every level is cleared, starts over.
-    Responder(message, "dismissButton103", {0, -100}, 103, "btn_yes", "OK");
+    Node* dismiss = Plate(message, "dismissButton103", {0, -100}, "btn_yes", "OK", Color::Hex(0x2f6fb5));
+    dismiss->AddComponent<ButtonResponder>()->buttonNumber = 103;
 
     Node* confirm = AlertPanel(root, "responseAlert333");
     Responder(confirm, "yesButton104", {-130, -100}, 104, "btn_yes", "YES", kYes);
@@ -124,6 +172,8 @@ Node* BuildHub() {
     leftFrame->GetComponent<RectTransform>()->SetAnchoredPosition({-w, 0});
     rightFrame->GetComponent<RectTransform>()->SetAnchoredPosition({w, 0});
 
+    TranslateCaptions(root);
+
     // The hub goes on last, once every node it refers to exists.
     auto* hub = root->AddComponent<Monitor>();
     hub->loadingBg = loadingBg;
@@ -142,6 +192,14 @@ Node* BuildHub() {
     hub->botIndicator = botIndicator;
     hub->english_Enm_Killed = english;
     hub->arabic_Enm_Killed = arabic;
+
+    // The result screen goes on after the hub, so the hub sees each result
+    // code before the result screen moves it on.
+    auto* over = result->AddComponent<GameOver>();
+    over->headingLabel = heading;
+    over->descriptionLabel = description;
+    over->timeTaken = timeTaken;
+    over->timeBest = timeBest;
     return root;
 }
 

@@ -17,7 +17,7 @@ Node* Posed(Node* model, Node* parent, Vec3 at, float turn, const char* clipName
 }
 }  // namespace
 
-Node* BuildMenuBackdrop() {
+Node* BuildMenuBackdrop(bool withFigures) {
     Node* root = Node::Create("MenuBackdrop");
     art::BuildGround({60, 60}, root);
     art::BuildSkyDome(root);
@@ -32,8 +32,10 @@ Node* BuildMenuBackdrop() {
     art::BuildCover(art::CoverKind::Sandbags, root)->SetLocalPosition({4.8f, 0, 9.0f});
     art::BuildCover(art::CoverKind::Concrete, root)->SetLocalPosition({-6.0f, 0, 12});
     art::BuildDrum(root)->SetLocalPosition({6.4f, 0, 10.5f});
-    Posed(art::BuildPlayer(1), root, {-3.4f, 0, 3.4f}, 10, "Crouch");
-    Posed(art::BuildSoldier(art::SoldierKind::Rifleman), root, {4.4f, 0, 10.2f}, 205, "Idle");
+    if (withFigures) {
+        Posed(art::BuildPlayer(1), root, {-3.4f, 0, 3.4f}, 10, "Crouch");
+        Posed(art::BuildSoldier(art::SoldierKind::Rifleman), root, {4.4f, 0, 10.2f}, 205, "Idle");
+    }
 
     Node* cam = Node::Create("Main Camera", root);
     cam->SetTag("MainCamera");

@@ -1,10 +1,16 @@
 #include "shell/Register.h"
 
+#include "platform/Analytics.h"
+#include "platform/StaticState.h"
 #include "shell/BootScene.h"
 #include "shell/ButtonListener.h"
 #include "shell/ButtonListenerCS.h"
 #include "shell/MenuScenes.h"
+#include "shell/LanguageSelection.h"
 #include "shell/Monitor.h"
+#include "shell/MusicPlayer.h"
+#include "shell/MusicPlayingScript.h"
+#include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
 
 namespace cl {
@@ -17,6 +23,19 @@ void RegisterShell() {
     ButtonListener::RegisterStatics();
     ButtonListenerCS::RegisterStatics();
     PlayerSelection::RegisterStatics();
+    ObjectRotater::RegisterStatics();
+    MusicPlayingScript::RegisterStatics();
+    MusicPlayer::RegisterStatics();
+    LanguageSelection::RegisterStatics();
+    // The progression events sent this run, for the state dump.
+    StaticState::Register(
+        "Analytics",
+        [] {
+            Json sent = Json::array();
+            for (const auto& e : Analytics::Sent()) sent.push_back({ProgressionStatusName(e.status), e.name});
+            return Json{{"sent", sent}};
+        },
+        [] { Analytics::Reset(); });
 }
 
 }  // namespace cl

@@ -1,7 +1,9 @@
 #include "ui/VoTextUpdater.h"
 
 #include "platform/Tween.h"
+#include "platform/Canvas.h"
 #include "shell/Monitor.h"
+#include "ui/Wording.h"
 
 namespace cl {
 
@@ -37,9 +39,14 @@ void VoTextUpdater::Start() {
 
 void VoTextUpdater::Update() {
     if (!textComponent) return;
-    const auto text = TextFor(number);
-    if (text && *text != textComponent->text) {
-        textComponent->text = *text;
+    const auto raw = TextFor(number);
+    if (!raw) return;
+    // Read in the interface language; the statics keep the game's own words.
+    const int language = Monitor::selectedLanguage;
+    const std::string text = Wording::Shown(*raw, language);
+    textComponent->rightToLeft = language == 1 && text != *raw;
+    if (text != textComponent->text) {
+        textComponent->text = text;
         ++textUpdates;
     }
 }

@@ -237,7 +237,15 @@ TEST_F(Spawner, InAShippedLevelSoldiersReachTheirCoverPoints) {
     Frame(2);
     ASSERT_EQ(engine->ActiveSceneName(), "level_3");
     ASSERT_NE(EnemyManager::instance.Get(), nullptr);
-    Frame(60 * 25);
+    // Soldiers move between points every few seconds, so one moment may find
+    // some on the way: look for a moment within 25 s with three in cover.
+    auto countInCover = [&] {
+        int n = 0;
+        for (Enemy* e : Soldiers()) n += e->enmType != Enemy::sniper && e->enemyStatus == Enemy::actived;
+        return n;
+    };
+    Frame(60 * 10);
+    RunUntil([&] { return countInCover() >= 3; }, 60 * 15);
     int inCover = 0;
     for (Enemy* e : Soldiers()) {
         if (e->enmType == Enemy::sniper) continue;

@@ -79,5 +79,31 @@ TEST_F(InputTest, PointerIsATouchOnPhonesAndTheMouseElsewhere) {
     }
 }
 
+TEST_F(InputTest, AFloodOfKeyEventsInOneFrameIsTakenInOrder) {
+    // Many different keys change at once; a key pressed and released many
+    // times changes once a frame, each change in its own frame.
+    constexpr int kKeys = 20000;
+    for (int i = 0; i < kKeys; ++i) Input::QueueButton("key" + std::to_string(i), true);
+    for (int i = 0; i < 6; ++i) Input::QueueButton("Jump", i % 2 == 0);
+    Input::QueueAxis("Horizontal", 0.5f);
+    Frame();
+    int down = 0;
+    for (int i = 0; i < kKeys; ++i) down += Input::GetButtonDown("key" + std::to_string(i));
+    EXPECT_EQ(down, kKeys);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+    const bool expected[] = {false, true, false, true, false};  // held after each later frame
+    for (bool held : expected) {
+        Frame();
+        EXPECT_EQ(Input::GetButton("Jump"), held);
+        EXPECT_EQ(Input::GetButtonDown("Jump"), held);
+        EXPECT_EQ(Input::GetButtonUp("Jump"), !held);
+        EXPECT_TRUE(Input::GetButton("key7"));
+        EXPECT_FALSE(Input::GetButtonDown("key7"));
+    }
+    Frame();
+    EXPECT_FALSE(Input::GetButtonUp("Jump"));
+}
+
 }  // namespace
 }  // namespace cl::test

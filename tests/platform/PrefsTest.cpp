@@ -4,6 +4,7 @@
 #include "platform/Prefs.h"
 
 #include "platform/Log.h"
+#include "platform/PrefsFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,16 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using cl::Prefs;
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using cl::test::ReadBytes;
+using cl::test::WriteBytes;
 
 // Bytes that are certainly not an SQLite file (the header would start with
 // "SQLite format 3\0").
@@ -51,28 +44,7 @@ std::string Garbage(size_t size) {
     return s;
 }
 
-class PrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Prefs::Close();
-        savedEcho = cl::Log::echoToStdout;
-        cl::Log::echoToStdout = false;
-        std::string pattern = (fs::temp_directory_path() / "coverline-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        Prefs::Close();
-        cl::Log::echoToStdout = savedEcho;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path Db() const { return dir / "prefs.db"; }
-    fs::path Aside(int n) const { return dir / ("prefs.db.corrupt-" + std::to_string(n)); }
-
-    fs::path dir;
-    bool savedEcho = true;
-};
+class PrefsTest : public cl::test::PrefsFixture {};
 
 TEST_F(PrefsTest, OpensCreatesTheFileAndReportsItsPath) {
     const fs::path nested = dir / "data" / "deeper";  // the folder is created when missing

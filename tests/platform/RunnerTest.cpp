@@ -1,18 +1,32 @@
-// Runs the built game binary as outside tests do.
+// Runs the built game binary as outside tests do: options, dumps and logs, and
+// bad input or a hostile environment (endless or odd input files, text that is
+// not UTF-8, outputs that cannot be written, no display, a kill while the log
+// goes to a pipe, control bytes in names).
 #include "support/TestEngine.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace cl::test {
 namespace {
 
 struct Result {
-    int code = -1;
-    std::string out;
+    int code = -1;    // exit code; -1 killed by a signal, -2 did not finish in time (Spawn)
+    std::string out;  // standard output and standard error together
 };
 
 Result RunGame(const std::string& args) {
@@ -28,8 +42,60 @@ Result RunGame(const std::string& args) {
     return r;
 }
 
+// Runs the binary with args, without a shell, and with the given variables
+// removed from its environment.
+Result Spawn(const std::vector<std::string>& args, double timeoutSeconds = 60,
+             const std::vector<std::string>& unsetEnv = {}) {
+    int out[2];
+    Result r;
+    if (pipe(out) != 0) return r;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        for (const auto& name : unsetEnv) unsetenv(name.c_str());
+        std::vector<char*> argv{const_cast<char*>(COVERLINE_BINARY)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(COVERLINE_BINARY, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    bool timedOut = false;
+    for (;;) {
+        const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now()).count());
+        if (left <= 0) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, left) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        r.out.append(buf, static_cast<size_t>(n));
+        if (r.out.size() > (1u << 24)) {  // a runaway writer
+            kill(pid, SIGKILL);
+            break;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = timedOut ? -2 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -109,6 +175,147 @@ TEST_F(RunnerTest, SameSeedSameLogAndDump) {
     EXPECT_FALSE(dumps[0].empty());
     EXPECT_EQ(outs[0], outs[1]);
     EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST_F(RunnerTest, InputThatCannotBeReadAsLinesIsABadOption) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(dir + "/long.jsonl") << "{\"frame\": 1, \"tap\": {\"x\": 1, \"y\": 1}}\n"
+                                       << std::string(3 << 20, ' ') << "\n";
+    struct Case { std::vector<std::string> args; std::string says; };
+    const Case cases[] = {
+        {{"--input", "/dev/zero"}, "input line 1 is longer than"},
+        {{"--input", dir + "/long.jsonl"}, "input line 2 is longer than"},
+        {{"--input", fifo}, "is a pipe"},
+        {{"--input", dir}, "is a folder"},
+        {{"--data-dir", ""}, "--data-dir wants a folder"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "2"};
+        if (c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", dir + "/data"});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Spawn(args, 30);
+        EXPECT_EQ(r.code, 2) << c.args[1] << "\n" << r.out.substr(0, 500);
+        EXPECT_TRUE(Has(r.out, c.says)) << c.args[1] << "\n" << r.out.substr(0, 500);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args[1] << "\n" << r.out.substr(0, 500);
+    }
+}
+
+TEST_F(RunnerTest, TextThatIsNotUtf8IsDumpedWithItsBadBytesReplaced) {
+    const std::string data = dir + "/data";
+    const std::string replaced = "\xef\xbf\xbd";  // U+FFFD
+    // The bad text stays in the store, so every later dump of the folder meets it too.
+    const std::vector<std::vector<std::string>> runs = {
+        {"--pref-string", "bad\xff" "key=ok", "--pref-string", "name=caf\xe9", "--pref-int", "level\xc3=3"},
+        {},
+    };
+    for (size_t i = 0; i < runs.size(); ++i) {
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", data, "--dump-state",
+                                         dir + "/d.json"};
+        args.insert(args.end(), runs[i].begin(), runs[i].end());
+        const Result r = Spawn(args);
+        ASSERT_EQ(r.code, 0) << "run " << i << "\n" << r.out;
+        const auto d = nlohmann::json::parse(ReadFile(dir + "/d.json"), nullptr, false);
+        ASSERT_FALSE(d.is_discarded()) << "run " << i;
+        EXPECT_EQ(d["prefs"]["bad" + replaced + "key"], "ok") << "run " << i;
+        EXPECT_EQ(d["prefs"]["name"], "caf" + replaced) << "run " << i;
+        EXPECT_EQ(d["prefs"]["level" + replaced], 3) << "run " << i;
+    }
+}
+
+TEST_F(RunnerTest, OutputsThatCannotBeWrittenAreErrors) {
+    struct Case { std::string option; std::string says; };
+    const Case cases[] = {
+        {"--dump-state", "cannot write the state dump \"/dev/full\""},
+        {"--log", "cannot write the log file \"/dev/full\""},
+    };
+    for (const Case& c : cases) {
+        const Result r = Spawn({"--headless", "--frames", "2", "--data-dir", dir, c.option, "/dev/full"});
+        EXPECT_EQ(r.code, 1) << c.option << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, c.says)) << c.option << "\n" << r.out;
+    }
+}
+
+TEST_F(RunnerTest, WithoutADisplayAWindowRunSaysSoAndStops) {
+    const Result r = Spawn({"--frames", "30", "--data-dir", dir}, 60,
+                           {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(Has(r.out, "no display")) << r.out;
+    EXPECT_TRUE(Has(r.out, "--headless")) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST_F(RunnerTest, LogLinesReachAPipeBeforeAKill) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl(COVERLINE_BINARY, COVERLINE_BINARY, "--headless", "--frames", "100000000", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string got;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Has(got, "selectedLanguage") && std::chrono::steady_clock::now() < until) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char buf[1024];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(out[0]);
+    EXPECT_TRUE(Has(got, "selectedLanguage 0\n")) << got;
+}
+
+TEST_F(RunnerTest, ControlBytesInNamesFromInputAreEscaped) {
+    std::ofstream(dir + "/in.jsonl") << "{\"frame\": 1, \"tap_node\": \"a\\u0000b\\u001b[31m\\n\"}\n";
+    const Result r = Spawn({"--headless", "--frames", "3", "--data-dir", dir, "--input", dir + "/in.jsonl"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(Has(r.out, "automation: line 1: no active node \"a\\x00b\\x1b[31m\\x0a\"")) << r.out;
+    for (char c : r.out) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << static_cast<int>(c);
+}
+
+TEST_F(RunnerTest, AHoldOfAnyLengthIsClamped) {
+    // Held from frame 3 for the rest of the run, whatever the number says; a
+    // hold below one frame is one frame.
+    for (const std::string frames : {"9223372036854775807", "18446744073709551615", "-9223372036854775807", "0"}) {
+        std::ofstream(dir + "/in.jsonl", std::ios::trunc)
+            << "{\"frame\": 3, \"hold_node\": \"continueButton\", \"frames\": " << frames << "}\n";
+        const Result r = Spawn({"--headless", "--frames", "8", "--scene", "FirstScene", "--data-dir", dir, "--input",
+                                dir + "/in.jsonl"});
+        EXPECT_EQ(r.code, 0) << frames << "\n" << r.out;
+        EXPECT_FALSE(Has(r.out, "runtime error")) << frames << "\n" << r.out;
+        EXPECT_FALSE(Has(r.out, "automation:")) << frames << "\n" << r.out;
+    }
+}
+
+TEST_F(RunnerTest, AWindowRunKeepsTheGamesLinesInTheLog) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    // The terminal gets problems only, one line each (no sound card here is
+    // one); the game's own lines go to the log, or to the terminal when asked.
+    Result quiet = Spawn({"--frames", "5", "--data-dir", dir});
+    ASSERT_EQ(quiet.code, 0) << quiet.out;
+    // A sanitizer build reports its leak waivers at exit; that is not the game's.
+    if (const size_t waivers = quiet.out.find("Suppressions used:"); waivers != std::string::npos)
+        quiet.out.erase(quiet.out.rfind("\n---", waivers) + 1);
+    EXPECT_FALSE(Has(quiet.out, "ALSA lib")) << quiet.out;
+    EXPECT_FALSE(Has(quiet.out, "selectedLanguage")) << quiet.out;
+    EXPECT_LE(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
+    EXPECT_TRUE(Has(ReadFile(dir + "/coverline.log"), "selectedLanguage 0\n"));
+
+    const Result verbose = Spawn({"--frames", "5", "--data-dir", dir, "--verbose"});
+    ASSERT_EQ(verbose.code, 0) << verbose.out;
+    EXPECT_TRUE(Has(verbose.out, "selectedLanguage 0\n")) << verbose.out;
+    EXPECT_FALSE(Has(verbose.out, "ALSA lib")) << verbose.out;
 }
 
 }  // namespace

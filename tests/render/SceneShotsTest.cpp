@@ -69,9 +69,10 @@ TEST_F(SceneShotsTest, MainMenuShowsItsButtonsOverTheStage) {
     for (const char* screen : {"1280x720", "2400x1080"}) {
         Image img;
         if (!Shoot("FirstScene", screen, img)) GTEST_SKIP() << "no display for a window";
-        const Stats buttons = Measure(img, {0.42f, 0.15f, 0.58f, 0.6f});
-        const Stats stageLeft = Measure(img, {0.0f, 0.05f, 0.25f, 0.5f});
-        const Stats sky = Measure(img, {0.0f, 0.8f, 0.25f, 0.98f});
+        // The buttons run down the left column; the stage shows right of it.
+        const Stats buttons = Measure(img, {0.06f, 0.25f, 0.2f, 0.6f});
+        const Stats stageLeft = Measure(img, {0.36f, 0.12f, 0.6f, 0.4f});
+        const Stats sky = Measure(img, {0.36f, 0.8f, 0.6f, 0.98f});
         EXPECT_GT(buttons.orange, 0.15f) << screen << ": the menu buttons are missing";
         EXPECT_GT(stageLeft.green, 0.5f) << screen << ": no ground under the menu";
         EXPECT_GT(sky.meanB, sky.meanR) << screen << ": no sky above the ground";

@@ -166,6 +166,13 @@ TEST_F(SdlInputTest, KeysGiveJumpAndAxes) {
     Frame();
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
     EXPECT_FALSE(input.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_Q)));
+
+    // Escape is "Cancel", released when focus goes.
+    Send({Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)});
+    EXPECT_TRUE(Input::GetButtonDown("Cancel"));
+    input.CancelAll();
+    Frame();
+    EXPECT_TRUE(Input::GetButtonUp("Cancel"));
 }
 
 TEST(SdlAudioTest, QueueStaysShortAndSourcesKeepPace) {

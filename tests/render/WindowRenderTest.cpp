@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <sys/wait.h>
 #include <fstream>
 #include <sstream>
 
@@ -304,6 +307,9 @@ TEST_F(WindowRenderTest, RunnerWritesScreenshotAndFrameStats) {
     EXPECT_EQ(img.height, 720);
     std::ifstream in(stats);
     std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind("# render-scale ", 0), 0u) << "the header names the render scale: " << line;
+    EXPECT_NE(line.find(" auto"), std::string::npos) << line;
     int lines = 0;
     while (std::getline(in, line)) {
         std::istringstream ls(line);
@@ -314,6 +320,150 @@ TEST_F(WindowRenderTest, RunnerWritesScreenshotAndFrameStats) {
         ++lines;
     }
     EXPECT_EQ(lines, 5);
+}
+
+// --render-scale: a number in range is used as given, one outside is clamped
+// with a warning, anything else stops the run as a bad option.
+TEST_F(WindowRenderTest, RunnerRenderScaleOption) {
+    struct Case {
+        const char* value;
+        int exitCode;
+        const char* header;   // start of the first line of the statistics; null: none written
+        const char* warning;  // expected in the output; null: nothing to say
+    } cases[] = {
+        {"0.5", 0, "# render-scale 0.50 fixed", nullptr},
+        {"1", 0, "# render-scale 1.00 fixed", nullptr},
+        {"auto", 0, "# render-scale ", nullptr},
+        {"0.1", 0, "# render-scale 0.25 fixed", "out of range; using 0.25"},
+        {"3", 0, "# render-scale 1.00 fixed", "out of range; using 1"},
+        {"half", 2, nullptr, "--render-scale wants a number from 0.25 to 1, or auto"},
+        {"0", 2, nullptr, "--render-scale wants a number"},
+    };
+    for (const Case& c : cases) {
+        const std::string stats = dir + "/scale.txt", out = dir + "/scale-out.txt";
+        std::remove(stats.c_str());
+        const std::string cmd = std::string(COVERLINE_BINARY) + " --frames 2 --data-dir " + dir + " --render-scale " +
+                                c.value + " --frame-stats " + stats + " > " + out + " 2>&1";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(rc), c.exitCode) << c.value;
+        std::ifstream o(out);
+        const std::string said((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
+        if (c.warning) {
+            EXPECT_NE(said.find(c.warning), std::string::npos) << c.value << ": " << said;
+        }
+        std::ifstream in(stats);
+        std::string first;
+        if (c.header) {
+            ASSERT_TRUE(std::getline(in, first)) << c.value;
+            EXPECT_EQ(first.rfind(c.header, 0), 0u) << c.value << ": " << first;
+        } else {
+            EXPECT_FALSE(std::getline(in, first)) << c.value << ": a bad option still ran";
+        }
+    }
+}
+
+// Pixels of strong contrast between horizontal neighbours: what makes text
+// read as sharp. A picture drawn small and scaled up loses most of them.
+int SharpEdges(const Image& img, Rect r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.x); x + 1 < static_cast<int>(r.xMax()); ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            const int a = p[0] + p[1] + p[2], b = p[4] + p[5] + p[6];
+            n += std::abs(a - b) > 300;
+        }
+    return n;
+}
+
+TEST_F(WindowRenderTest, ScaledSceneKeepsTheCanvasTextSharp) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    auto& renderer = front.GetRenderer();
+    const Rect textBox{340, 20, 600, 80};
+    const Rect cubeBox{0, 200, 1280, 300};  // the cubes' edges, drawn in 3D
+    struct Shot {
+        float scale;
+        int sceneWidth;
+        int textEdges = 0, cubeEdges = 0;
+    } shots[] = {{1.0f, 1280}, {0.5f, 640}, {0.1f, 320} /* clamped to 0.25 */};
+    for (Shot& s : shots) {
+        renderer.SetRenderScale(s.scale);
+        Frame(2);
+        EXPECT_EQ(renderer.Stats().sceneWidth, s.sceneWidth) << s.scale;
+        EXPECT_FALSE(renderer.AutomaticScale());
+        const std::string png = dir + "/scaled.png";
+        ASSERT_TRUE(front.SaveScreenshot(png));
+        Image img;
+        std::string err;
+        ASSERT_TRUE(ReadPng(png, img, err)) << err;
+        CheckScene(img);  // everything still where it belongs
+        s.textEdges = SharpEdges(img, textBox);
+        s.cubeEdges = SharpEdges(img, cubeBox);
+    }
+    ASSERT_GT(shots[0].textEdges, 100);
+    for (const Shot& s : shots) {
+        // The text is drawn at full resolution whatever the 3D layer's scale...
+        EXPECT_GE(s.textEdges, shots[0].textEdges * 9 / 10) << "text blurred at scale " << s.scale;
+    }
+    // ...while the 3D layer really is drawn smaller and scaled up.
+    EXPECT_LT(shots[2].cubeEdges, shots[0].cubeEdges);
+}
+
+// Whole meshes outside the view are skipped, unless their shadow can fall into it.
+TEST_F(WindowRenderTest, MeshesOutsideTheViewAreCulled) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    auto box = art::Box({1, 1, 1});
+    auto add = [&](const char* name, Vec3 at, bool casts) {
+        Node* n = Node::Create(name);
+        n->SetPosition(at);
+        auto* mr = n->AddComponent<MeshRenderer>();
+        mr->mesh = box;
+        mr->castShadows = casts;
+    };
+    add("Behind", {0, 0.5f, -20}, false);      // behind the camera, no shadow
+    add("FarAbove", {0, 200, 0}, false);       // far over the view
+    add("BehindCasting", {0, 0.5f, -12}, true);  // behind the camera, in the shadow box
+    Frame(2);
+    const auto& st = front.GetRenderer().Stats();
+    EXPECT_EQ(st.culled, 2);
+    EXPECT_EQ(st.meshes + st.batched, 3) << "only the scene's three shown cubes are drawn";
+    Image img;
+    ASSERT_TRUE(front.ReadPixels(img));
+    CheckScene(img);
+}
+
+// Point lights select their own programs: none, some, and more than the four
+// a frame takes (the nearest four light).
+TEST_F(WindowRenderTest, PointLightsBrightenTheGroundNearThem) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    front.GetRenderer().SetRenderScale(1.0f);
+    Frame(2);
+    const Vec3 spot{0, 0, -2.5f};
+    Image before;
+    ASSERT_TRUE(front.ReadPixels(before));
+    const float base = Average(before, Around(camera->WorldToScreenPoint(spot))).g;
+    for (int count : {1, 3, 6}) {
+        std::vector<Node*> lamps;
+        for (int i = 0; i < count; ++i) {
+            Node* lamp = Node::Create("Lamp");
+            lamp->SetPosition(spot + Vec3(0.3f * i, 0.6f, 0));
+            auto* l = lamp->AddComponent<Light>();
+            l->type = Light::Type::Point;
+            l->color = Color(0.2f, 1.0f, 0.2f);
+            l->range = 3;
+            lamps.push_back(lamp);
+        }
+        Frame(2);
+        Image img;
+        ASSERT_TRUE(front.ReadPixels(img));
+        const float lit = Average(img, Around(camera->WorldToScreenPoint(spot))).g;
+        EXPECT_GT(lit, base + 30) << count << " point lights";
+        CheckScene(img);
+        for (Node* n : lamps) Destroy(n);
+        Frame(2);
+    }
 }
 
 }  // namespace

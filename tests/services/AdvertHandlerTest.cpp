@@ -168,6 +168,13 @@ TEST_F(AdvertTest, RewardCycleAfterALossReloadsTheLevelOnlyWhenWatchedToTheEnd) 
 
         Monitor::gameStatus = Monitor::lost;
         Frame(2);
+        // The result screen asks for an interstitial on the loss; the player closes it first.
+        if (House().NowShowing() == ads::HouseAds::Showing::interstitial) {
+            Seconds(3);
+            Tap("AdCloseButton");
+            Frame(3);
+        }
+        ASSERT_EQ(House().NowShowing(), ads::HouseAds::Showing::none);
         Tap("videoButton7");
         EXPECT_EQ(House().NowShowing(), ads::HouseAds::Showing::rewardedVideo);
         EXPECT_TRUE(Shown("AdSkipButton"));

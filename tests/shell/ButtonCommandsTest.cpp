@@ -46,6 +46,7 @@ TEST_F(Commands, TableOfCommands) {
         {"unknown number", "HelpScene", 9, 0, 0, 999, 9, 0, "HelpScene", 0, 0, 1},
     };
     BootToMenu();
+    WithoutResultScreen();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine->LoadScene(c.from);
@@ -184,6 +185,7 @@ TEST_F(Commands, YesFromTheMenuPricesContinues) {
 
 TEST_F(Commands, PauseOnlyWhilePlaying) {
     BootToMenu();
+    WithoutResultScreen();  // its interstitial on the win would be counted too
     for (int status : {0, 10, 21}) {
         Monitor::gameStatus = status;
         ButtonResponder::RunCommand(5);

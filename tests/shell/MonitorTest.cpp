@@ -78,6 +78,7 @@ TEST_F(MonitorTest, GrenadeWarningShowsThenClearsBackToNothing) {
 
 TEST_F(MonitorTest, HudModesShowOneGroupAndResultModesLeaveThem) {
     BootToMenu();
+    WithoutResultScreen();
     const char* groups[] = {"gameplayInterface", "pauseMenu", "gameWinMenu", "gameLooseMenu"};
     auto seen = [&] {
         std::string s;
@@ -102,6 +103,7 @@ TEST_F(MonitorTest, HudModesShowOneGroupAndResultModesLeaveThem) {
 
 TEST_F(MonitorTest, WonModeLogsGameWinEveryFrame) {
     BootToMenu();
+    WithoutResultScreen();
     Monitor::gameStatus = 21;
     Frame(3);
     EXPECT_EQ(log->Count("GAME WIN"), 3);

@@ -50,6 +50,12 @@ protected:
         ASSERT_EQ(engine->ActiveSceneName(), "FirstScene");
     }
     Monitor& Hub() { return *Monitor::delegateObject.Get(); }
+    // The hub's own handling of the result codes, without its result screen,
+    // which moves 21 and 23 on to 22 and 24 in the frame it sees them.
+    void WithoutResultScreen() {
+        if (Node* n = Named("resultScreen"))
+            for (Behaviour* b : n->GetComponents<Behaviour>()) b->SetEnabled(false);
+    }
     Node* Named(const std::string& name) {
         for (Node* n : engine->Nodes())
             if (n->Name() == name) return n;

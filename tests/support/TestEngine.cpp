@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace cl::test {
 
@@ -14,6 +16,13 @@ std::string MakeTempDir() {
 void RemoveTree(const std::string& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace cl::test

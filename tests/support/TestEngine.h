@@ -47,5 +47,7 @@ struct CallLog {
 // A temporary folder removed at the end of the test.
 std::string MakeTempDir();
 void RemoveTree(const std::string& dir);
+// A file's whole text; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 }  // namespace cl::test

@@ -4,16 +4,22 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/automation/Script.h"
+#include "platform/render/ScaleGovernor.h"
+#include "platform/net/Browser.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +63,7 @@ std::string DefaultDataDir() {
 int ParseOptions(int argc, char** argv, RunOptions& o) {
     CLI::App app{"Coverline: a cover shooter for touch screens"};
     long frames = -1;
-    std::string screen, platform;
+    std::string screen, platform, renderScale;
     app.add_flag("--headless", o.headless, "No window and no audio device; each frame is exactly 1/60 s");
     app.add_option("--frames", frames, "Stop after N frames (headless default 600)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of all randomness");
@@ -74,9 +80,12 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (window only)");
     app.add_option("--frame-stats", o.frameStatsFile, "One line per frame: work and whole time in ms");
     app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen");
+    app.add_option("--promo-server", o.promoServer, "Address of the promotion server, http://HOST:PORT");
+    app.add_flag("--verbose", o.verbose, "Print every log line on the terminal in a window run too");
     double adFill = -1, adLatency = -1;
     app.add_option("--ad-fill", adFill, "Share of advert loads that get an advert, 0 to 1")->check(CLI::Range(0.0, 1.0));
     app.add_option("--ad-latency", adLatency, "Seconds an advert load takes")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--render-scale", renderScale, "Resolution of the 3D layer, 0.25 to 1, or auto (default)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -89,6 +98,7 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
         return BadOption(msg);
     }
     if (frames >= 0) o.frames = frames;
+    if (app.count("--data-dir") && o.dataDir.empty()) return BadOption("--data-dir wants a folder (got an empty value)");
     if (adFill >= 0) o.adFill = adFill;
     if (adLatency >= 0) o.adLatency = adLatency;
     if (!screen.empty()) {
@@ -100,6 +110,17 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
         o.screenWidth = w;
         o.screenHeight = h;
     }
+    if (!renderScale.empty() && renderScale != "auto") {
+        char* end = nullptr;
+        const float s = std::strtof(renderScale.c_str(), &end);
+        if (*end || !(s > 0) || !std::isfinite(s))
+            return BadOption("--render-scale wants a number from 0.25 to 1, or auto (got \"" + renderScale + "\")");
+        o.renderScale = render::ClampRenderScale(s);
+        if (o.renderScale != s)
+            std::cerr << "coverline: --render-scale " << renderScale << " is out of range; using " << o.renderScale << "\n";
+    }
+    if (!o.promoServer.empty() && o.promoServer.rfind("http://", 0) != 0 && o.promoServer.rfind("https://", 0) != 0)
+        return BadOption("--promo-server wants an http:// or https:// address (got \"" + o.promoServer + "\")");
     if (!platform.empty() && !Input::ParsePlatform(platform, o.platform))
         return BadOption("--platform wants android, ios or other (got \"" + platform + "\")");
     std::string k, v;
@@ -146,6 +167,28 @@ nlohmann::json StateDump(const Engine& engine) {
     return d;
 }
 
+namespace {
+// The dump as text. Keys and strings that are not valid UTF-8 (a preference
+// set from outside, say) are written with U+FFFD in place of the bad bytes.
+std::string DumpText(const Engine& engine) {
+    return StateDump(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (wrote && closed) return true;
+    error = std::strerror(wrote ? errno : writeErrno);
+    return false;
+}
+}  // namespace
+
 int Run(const RunOptions& o) {
     Script script;
     if (!o.inputFile.empty()) {
@@ -155,13 +198,31 @@ int Run(const RunOptions& o) {
     if (!o.scene.empty() && Scenes::IndexOf(o.scene) < 0) return BadOption("unknown scene \"" + o.scene + "\"");
     if (Scenes::Count() == 0) return BadOption("no scenes are registered");
 
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    // A window run keeps the game's lines in the log, off the terminal, unless
+    // asked; without --log that log is "coverline.log" in the data folder.
+    std::string logPath = o.logFile;
+    if (logPath.empty() && !o.headless && !o.verbose) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        logPath = (std::filesystem::path(dataDir) / "coverline.log").string();
+    }
     std::ofstream logFile;
     int logSink = 0;
-    if (!o.logFile.empty()) {
-        logFile.open(o.logFile, std::ios::out | std::ios::trunc);
-        if (!logFile) return BadOption("cannot write the log file \"" + o.logFile + "\"");
-        logSink = Log::AddSink([&logFile](const std::string& line) { logFile << line << '\n' << std::flush; });
+    bool logFailed = false;
+    if (!logPath.empty()) {
+        logFile.open(logPath, std::ios::out | std::ios::trunc);
+        if (!logFile && !o.logFile.empty()) return BadOption("cannot write the log file \"" + o.logFile + "\"");
     }
+    if (logFile.is_open()) {
+        logSink = Log::AddSink([&logFile, &logFailed](const std::string& line) {
+            if (logFailed) return;
+            logFile << line << '\n' << std::flush;
+            logFailed = !logFile;
+        });
+    }
+    const bool savedEcho = Log::echoToStdout;
+    if (!o.headless && !o.verbose) Log::echoToStdout = false;
     std::ofstream stats;
     if (!o.frameStatsFile.empty()) {
         stats.open(o.frameStatsFile, std::ios::out | std::ios::trunc);
@@ -169,6 +230,7 @@ int Run(const RunOptions& o) {
     }
 
     int exitCode = 0;
+    if (!o.promoServer.empty()) Settings::Set("promoServer", o.promoServer);
     {
         Engine engine;
         Screen::width = o.screenWidth;
@@ -181,7 +243,6 @@ int Run(const RunOptions& o) {
         if (o.adFill) adverts.fill = *o.adFill;
         if (o.adLatency) adverts.latency = *o.adLatency;
 
-        const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
         Prefs::Open(dataDir);
         ApplyPrefs(o);
 
@@ -189,13 +250,25 @@ int Run(const RunOptions& o) {
         if (!o.headless) {
             if (Factory()) frontend = Factory()();
             if (!frontend || !frontend->Open(o)) {
-                Log::Write("No window could be opened; running headless");
+                const std::string fatal = frontend ? frontend->FatalError() : std::string();
+                if (!fatal.empty()) {
+                    std::cerr << "coverline: " << fatal << "\n";
+                    frontend.reset();
+                    Prefs::Close();
+                    if (logSink) Log::RemoveSink(logSink);
+                    Log::echoToStdout = savedEcho;
+                    return 1;
+                }
+                Log::echoToStdout = savedEcho;
+                Log::Warn("No window could be opened; running headless");
                 frontend.reset();
             } else {
                 frontend->Attach(engine);
             }
         }
         const bool windowed = frontend != nullptr;
+        if (stats) stats << "# " << (windowed ? frontend->StatsHeader() : std::string("headless: nothing drawn")) << '\n';
+        Browser::useDesktop = windowed;
         const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
 
         engine.Boot(0);
@@ -211,6 +284,7 @@ int Run(const RunOptions& o) {
                 last = start;
             }
             engine.Step(dt);
+            Prefs::WritePending();
             if (frame == 0 && !o.scene.empty()) {
                 engine.LoadScene(o.scene);
                 engine.ApplyPendingLoad();
@@ -225,22 +299,37 @@ int Run(const RunOptions& o) {
             }
         }
         if (windowed && !o.screenshotFile.empty() && !frontend->SaveScreenshot(o.screenshotFile)) {
-            Log::Write("Screenshot could not be written to " + o.screenshotFile);
+            Log::Warn("Screenshot could not be written to " + o.screenshotFile);
         }
         if (!o.dumpStateFile.empty()) {
-            std::ofstream dump(o.dumpStateFile, std::ios::out | std::ios::trunc);
-            if (!dump) {
-                std::cerr << "coverline: cannot write the state dump \"" << o.dumpStateFile << "\"\n";
+            std::string error, text;
+            try {
+                text = DumpText(engine);
+            } catch (const std::exception& e) {
+                error = std::string("the state could not be put into JSON (") + e.what() + ")";
+            }
+            if (!error.empty() || !WriteWhole(o.dumpStateFile, text, error)) {
+                std::cerr << "coverline: cannot write the state dump \"" << o.dumpStateFile << "\": " << error << "\n";
                 exitCode = 1;
-            } else {
-                dump << StateDump(engine).dump(2) << '\n';
             }
         }
         if (frontend) frontend->Close();
     }
     Prefs::Close();
     if (logSink) Log::RemoveSink(logSink);
-    std::fflush(stdout);
+    if (logSink && !logFailed) {
+        logFile.close();
+        logFailed = logFile.fail();
+    }
+    if (logFailed) {
+        std::cerr << "coverline: cannot write the log file \"" << logPath << "\": some lines are missing\n";
+        exitCode = 1;
+    }
+    Log::echoToStdout = savedEcho;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && exitCode == 0) {
+        std::cerr << "coverline: cannot write to standard output\n";
+        exitCode = 1;
+    }
     return exitCode;
 }
 

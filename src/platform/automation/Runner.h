@@ -34,8 +34,11 @@ struct RunOptions {
     std::string screenshotFile;          // taken after the last frame (window only)
     std::string frameStatsFile;          // one line per frame: work ms, whole ms
     bool fullScreen = false;
+    std::string promoServer;             // http(s) address of the promotion server
+    bool verbose = false;                // window run: log lines on the terminal too
     std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
     std::optional<double> adLatency;     // house adverts: seconds before a load answers
+    float renderScale = 0;               // the 3D layer's resolution, 0.25 to 1; 0: chosen per machine
 };
 
 
@@ -51,6 +54,12 @@ public:
     virtual double Now() = 0;               // seconds, monotonic
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     virtual void Close() = 0;
+    // After a failed Open: why the game cannot run at all this way (no
+    // display, say), with what to do instead; empty when running headless
+    // instead is the right fallback.
+    virtual std::string FatalError() const { return {}; }
+    // The first line of the frame statistics, after "# " (how the frames are drawn).
+    virtual std::string StatsHeader() { return {}; }
 };
 
 using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;

@@ -4,9 +4,14 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace cl {
 
@@ -37,14 +42,47 @@ bool ParsePhase(const std::string& s, TouchPhase& p) {
 void Script::SetButtonLocator(ButtonLocator locator) { Locator() = std::move(locator); }
 
 bool Script::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    // A pipe would block until someone writes to it, a folder cannot be read:
+    // only files (and devices such as /dev/null) are read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) &&
+        !S_ISBLK(info.st_mode)) {
+        const char* kind = S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a pipe" : "not a file";
+        error = "the input file \"" + path + "\" is " + kind + ", not a file of JSON lines";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the input file \"" + path + "\"";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), error);
+    // Read line by line with a cap, so that a file without line breaks (or an
+    // endless device) cannot take all memory.
+    std::string text, line;
+    int number = 1;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const std::string_view chunk(buf, static_cast<size_t>(in.gcount()));
+        size_t start = 0;
+        while (start < chunk.size()) {
+            const size_t nl = chunk.find('\n', start);
+            const size_t end = nl == std::string_view::npos ? chunk.size() : nl;
+            line.append(chunk.substr(start, end - start));
+            if (line.size() > kMaxLineBytes) {
+                error = "input line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLineBytes) +
+                        " bytes";
+                return false;
+            }
+            if (nl == std::string_view::npos) break;
+            text += line;
+            text += '\n';
+            line.clear();
+            ++number;
+            start = nl + 1;
+        }
+    }
+    text += line;
+    return LoadText(text, error);
 }
 
 bool Script::LoadText(const std::string& text, std::string& error) {
@@ -129,8 +167,13 @@ void Script::Do(const Action& a, Engine& engine) {
                 Fail("hold_node wants a node name and \"frames\"", a.line);
                 return;
             }
+            // Held for at least one frame and at most until the run ends, however big the number.
+            const nlohmann::json& f = j["frames"];
+            long hold = f.is_number_unsigned() ? static_cast<long>(std::min<uint64_t>(f.get<uint64_t>(), LONG_MAX))
+                                               : f.get<long>();
+            hold = std::min(std::max(hold, 1L), LONG_MAX - a.frame);
             Rect r;
-            if (nodeRect(j["hold_node"].get<std::string>(), r)) Press(a.frame, r.Center(), a.frame + j["frames"].get<long>());
+            if (nodeRect(j["hold_node"].get<std::string>(), r)) Press(a.frame, r.Center(), a.frame + hold);
         } else if (j.contains("tap_button")) {
             if (!j["tap_button"].is_number_integer()) { Fail("tap_button wants a button number", a.line); return; }
             const int k = j["tap_button"].get<int>();

@@ -17,7 +17,9 @@ class Node;
 
 class Script {
 public:
-    // False (with a one-line message) when the file is missing or a line is not valid JSON.
+    static constexpr size_t kMaxLineBytes = 1 << 20;
+    // False (with a one-line message) when the file is missing, is a folder or
+    // a pipe, has a line longer than kMaxLineBytes, or a line is not valid JSON.
     bool Load(const std::string& path, std::string& error);
     bool LoadText(const std::string& text, std::string& error);
     // Queues this frame's input: releases scheduled by earlier taps and holds,

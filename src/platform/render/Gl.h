@@ -78,7 +78,17 @@ namespace cl::gl {
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                       \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                             \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                   \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)               \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                           \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                     \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                           \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)             \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                       \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                                 \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                       \
+    X(PFNGLENDQUERYPROC, EndQuery)                                           \
+    X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)
 
 #define CL_GL_DECLARE(type, name) extern type name;
 CL_GL_FUNCTIONS(CL_GL_DECLARE)

@@ -47,6 +47,7 @@ void GpuCache::Release() {
     if (white) DeleteTextures(1, &white);
     textures.clear();
     meshes.clear();
+    bounds.clear();
     white = 0;
 }
 
@@ -116,7 +117,18 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     return &g;
 }
 
+const GpuCache::Bounds& GpuCache::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
+    auto& b = bounds[mesh.get()];
+    if (b.version != mesh->version || b.source.lock() != mesh) {
+        b.bounds = {mesh->BoundsMin(), mesh->BoundsMax()};
+        b.version = mesh->version;
+        b.source = mesh;
+    }
+    return b.bounds;
+}
+
 void GpuCache::Sweep() {
+    std::erase_if(bounds, [](const auto& kv) { return kv.second.source.expired(); });
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.source.expired()) {
             DeleteTextures(1, &it->second.name);

@@ -32,6 +32,12 @@ public:
     unsigned TextureFor(const std::shared_ptr<Texture>& tex);
     unsigned WhiteTexture();
     const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // A mesh's local bounds, kept until its version changes (meshes the
+    // batcher takes are never uploaded, yet are culled and sorted).
+    struct Bounds {
+        Vec3 min{0}, max{0};
+    };
+    const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
     // Frees copies whose source has been destroyed.
     void Sweep();
     void Release();
@@ -45,6 +51,12 @@ private:
     };
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    struct CachedBounds {
+        Bounds bounds;
+        uint32_t version = 0;
+        std::weak_ptr<Mesh> source;
+    };
+    std::unordered_map<const Mesh*, CachedBounds> bounds;
     unsigned white = 0;
     int uploads = 0;
 };

@@ -22,10 +22,11 @@ void MeshBatcher::Begin() {
     }
 }
 
-void MeshBatcher::Add(const MeshRenderer& mr, const Mat4& model) {
+void MeshBatcher::Add(const MeshRenderer& mr, const Mat4& model, bool seen, bool casts) {
+    if (!seen && !casts) return;
     const Mesh& mesh = *mr.mesh;
     const int shading = mr.material.shading == Shading::Lit ? 0 : mr.material.shading == Shading::Flat ? 1 : 2;
-    Group& g = groups[shading * 2 + (mr.castShadows ? 1 : 0)];
+    Group& g = groups[seen ? shading * 2 + (casts ? 1 : 0) : kShadowOnly];
     const uint32_t base = static_cast<uint32_t>(g.vertices.size());
     const uint32_t count = static_cast<uint32_t>(mesh.vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));

@@ -18,7 +18,9 @@ public:
     static bool Batchable(const MeshRenderer& mr);
 
     void Begin();
-    void Add(const MeshRenderer& mr, const Mat4& model);
+    // `seen`: in the camera's view; `casts`: throws a shadow into it. A mesh
+    // that only casts goes to a batch the main pass skips.
+    void Add(const MeshRenderer& mr, const Mat4& model, bool seen = true, bool casts = true);
     // Uploads what was added; call once a frame before the draws.
     void Upload();
     // Draws the batches: the main pass sets shading per batch through the callback.
@@ -34,17 +36,19 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         size_t vboBytes = 0, iboBytes = 0;
     };
-    // Index: shading (0 lit, 1 flat, 2 unlit) * 2 + casts shadows.
-    Group groups[6];
+    // Index: shading (0 lit, 1 flat, 2 unlit) * 2 + casts shadows; the last
+    // holds meshes out of view that cast a shadow into it.
+    static constexpr int kShadowOnly = 6;
+    Group groups[7];
     void DrawGroup(const Group& g) const;
 };
 
 template <typename SetShading>
 void MeshBatcher::Draw(bool shadowPass, SetShading&& setShading) const {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i <= kShadowOnly; ++i) {
         const Group& g = groups[i];
         if (g.indices.empty()) continue;
-        if (shadowPass && (i % 2) == 0) continue;  // these do not cast shadows
+        if (shadowPass ? (i % 2) == 0 : i == kShadowOnly) continue;
         if (!shadowPass) setShading(static_cast<Shading>(i / 2));
         DrawGroup(g);
     }

@@ -106,7 +106,7 @@ void Renderer::Draw2D(Engine& engine, int width, int height) {
                     int size = static_cast<int>(std::lround(txt->fontSize * scale));
                     if (size <= 0) continue;
                     const auto& shaped =
-                        sprites.Shaped(txt->text, size, txt->font.get(), txt->fontStyle, 1.0f, txt->rightToLeft);
+                        sprites.Shaped(txt->text, size, txt->font.get(), txt->fontStyle, txt->lineSpacing, txt->rightToLeft);
                     float h = HAlign(txt->alignment), v = VAlign(txt->alignment);
                     float top = rect.yMax() - (rect.height - shaped.size.y) * v;
                     sprites.Text(shaped, {rect.x, top}, rect.width, h, txt->color);

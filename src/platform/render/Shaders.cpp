@@ -33,43 +33,54 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if SHADOWS
 out vec4 vLightClip;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUv = aUv * uTexScale + uTexOffset;
     vColor = aColor;
+#if SHADOWS
     vLightClip = uLightViewProj * world;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
+// Compiled once per variant: SHADING (0 lit, 1 flat, 2 unlit), SHADOWS (0 or
+// 1) and POINT_LIGHTS (0 to 4) are defined ahead of this text, so a fragment
+// runs only the lighting its material and the frame's lights need. On a
+// software renderer the fragment code is most of the frame.
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#if SHADOWS
 in vec4 vLightClip;
+#endif
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform int uShading;        // 0 lit, 1 flat, 2 unlit
-uniform int uShadowOn;
 uniform vec3 uLightDir;      // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCameraPos;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];   // xyz position, w range
-uniform vec4 uPointColor[4];
+#if SHADOWS
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+#endif
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];   // xyz position, w range
+uniform vec4 uPointColor[POINT_LIGHTS];
+#endif
 out vec4 fragColor;
 
+#if SHADOWS
 float Shadow(vec3 n) {
-    if (uShadowOn == 0) return 1.0;
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
@@ -81,34 +92,38 @@ float Shadow(vec3 n) {
     s += texture(uShadowMap, p + vec3( 0.5,  0.5, 0.0) * uShadowTexel);
     return s * 0.25;
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
-    if (uShading == 2) {
-        fragColor = vec4(base.rgb + uEmission.rgb, base.a);
-        return;
-    }
-    vec3 n;
-    if (uShading == 1) {
-        // One normal per face, from the screen-space change of position,
-        // turned to face the viewer.
-        n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-    } else {
-        n = normalize(vNormal);
-    }
+#if SHADING == 2
+    fragColor = vec4(base.rgb + uEmission.rgb, base.a);
+#else
+#if SHADING == 1
+    // One normal per face, from the screen-space change of position,
+    // turned to face the viewer.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+#else
+    vec3 n = normalize(vNormal);
+#endif
     float hemi = n.y * 0.5 + 0.5;
     vec3 ambient = mix(uGround, uSky, hemi);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 light = ambient + uLightColor * diffuse * Shadow(n);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+#if SHADOWS
+    if (diffuse > 0.0) diffuse *= Shadow(n);
+#endif
+    vec3 light = ambient + uLightColor * diffuse;
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
         light += uPointColor[i].rgb * max(dot(n, d / max(dist, 0.0001)), 0.0) * fall * fall;
     }
+#endif
     fragColor = vec4(base.rgb * light + uEmission.rgb, base.a);
+#endif
 }
 )";
 
@@ -149,6 +164,27 @@ void main() {
 }
 )";
 
+// Two triangles that cover the screen, made from the vertex number alone (a
+// software rasteriser copies an axis-aligned rectangle on a fast path).
+const char* kUpscaleVs = R"(
+out vec2 vUv;
+void main() {
+    int i = gl_VertexID % 6;
+    vec2 p = vec2((i == 1 || i == 2 || i == 4) ? 1.0 : 0.0, (i == 2 || i == 4 || i == 5) ? 1.0 : 0.0);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFs = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uSource, vUv);
+}
+)";
+
 unsigned CompileStage(unsigned type, const std::string& text, const char* name) {
     unsigned s = CreateShader(type);
     const char* p = text.c_str();
@@ -172,12 +208,18 @@ unsigned CompileStage(unsigned type, const std::string& text, const char* name) 
 }  // namespace
 
 const ProgramSource& MeshProgram() { static ProgramSource p{"mesh", kMeshVs, kMeshFs}; return p; }
+const ProgramSource& UpscaleProgram() { static ProgramSource p{"upscale", kUpscaleVs, kUpscaleFs}; return p; }
+
+std::string MeshVariantDefines(const MeshVariant& v) {
+    return "#define SHADING " + std::to_string(v.shading) + "\n#define SHADOWS " + std::to_string(v.shadows ? 1 : 0) +
+           "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) + "\n";
+}
 const ProgramSource& DepthProgram() { static ProgramSource p{"depth", kDepthVs, kDepthFs}; return p; }
 const ProgramSource& SpriteProgram() { static ProgramSource p{"sprite", kSpriteVs, kSpriteFs}; return p; }
 
-unsigned CompileProgram(const ProgramSource& src, bool gles) {
-    unsigned vs = CompileStage(GL_VERTEX_SHADER, ShaderPrefix(gles, false) + src.vertex, src.name);
-    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, ShaderPrefix(gles, true) + src.fragment, src.name);
+unsigned CompileProgram(const ProgramSource& src, bool gles, const std::string& defines) {
+    unsigned vs = CompileStage(GL_VERTEX_SHADER, ShaderPrefix(gles, false) + defines + src.vertex, src.name);
+    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, ShaderPrefix(gles, true) + defines + src.fragment, src.name);
     if (!vs || !fs) {
         if (vs) DeleteShader(vs);
         if (fs) DeleteShader(fs);

@@ -13,6 +13,17 @@ struct ProgramSource {
 };
 
 const ProgramSource& MeshProgram();    // lit, flat and unlit materials; shadows; point lights
+const ProgramSource& UpscaleProgram(); // the scaled 3D picture drawn over the whole window
+
+// Which mesh program: the material's shading, whether the frame has a shadow
+// map, how many point lights it has (0 to 4).
+struct MeshVariant {
+    int shading = 0;  // 0 lit, 1 flat, 2 unlit
+    bool shadows = false;
+    int pointLights = 0;
+};
+// The lines that select a variant; they go after the version line.
+std::string MeshVariantDefines(const MeshVariant& v);
 const ProgramSource& DepthProgram();   // shadow map
 const ProgramSource& SpriteProgram();  // overlay, canvas and text quads
 
@@ -20,6 +31,7 @@ const ProgramSource& SpriteProgram();  // overlay, canvas and text quads
 std::string ShaderPrefix(bool gles, bool fragment);
 
 // Compiles and links a program in the current context; 0 with a log line on failure.
-unsigned CompileProgram(const ProgramSource& src, bool gles);
+// `defines` go between the version line and the program's text.
+unsigned CompileProgram(const ProgramSource& src, bool gles, const std::string& defines = "");
 
 }  // namespace cl::render

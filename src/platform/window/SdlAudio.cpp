@@ -2,13 +2,36 @@
 
 #include "platform/Log.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 namespace cl {
 
+namespace {
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library prints its own complaints to the terminal (eight lines
+// when there is no sound card); SDL loads it the same way, so a handler set
+// here quiets them, and the one line below says what matters.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept loaded: the handler must stay
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+}
+
+void NoDevice() { Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently"); }
+}  // namespace
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate) {
+    QuietAlsa();
     if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Write(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        NoDevice();
         return nullptr;
     }
     SDL_AudioSpec want{}, have{};
@@ -19,7 +42,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate) {
     want.callback = nullptr;  // queued from the main thread
     SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev == 0) {
-        Log::Write(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        NoDevice();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

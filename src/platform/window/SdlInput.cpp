@@ -106,6 +106,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 case SDL_SCANCODE_SPACE:
                     if (pressed != jumpHeld) Input::QueueButton("Jump", jumpHeld = pressed);
                     return true;
+                case SDL_SCANCODE_ESCAPE:
+                    if (pressed != cancelHeld) Input::QueueButton("Cancel", cancelHeld = pressed);
+                    return true;
                 case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: left = pressed; break;
                 case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: right = pressed; break;
                 case SDL_SCANCODE_UP: case SDL_SCANCODE_W: up = pressed; break;
@@ -128,6 +131,7 @@ void SdlInput::CancelAll() {
     left = right = up = down = false;
     UpdateAxes();
     if (jumpHeld) Input::QueueButton("Jump", jumpHeld = false);
+    if (cancelHeld) Input::QueueButton("Cancel", cancelHeld = false);
 }
 
 }  // namespace cl

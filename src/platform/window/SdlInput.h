@@ -42,6 +42,7 @@ private:
     bool left = false, right = false, up = false, down = false;
     float horizontal = 0, vertical = 0;
     bool jumpHeld = false;
+    bool cancelHeld = false;  // Escape: "Cancel"
 };
 
 }  // namespace cl

@@ -3,6 +3,9 @@
 #include "platform/Log.h"
 #include "platform/render/Gl.h"
 
+#include <cstdlib>
+#include <string>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -28,8 +31,31 @@ void PinLoadedLibraries() {
 }
 
 bool Fail(const std::string& what) {
-    Log::Write("window: " + what + ": " + SDL_GetError());
+    Log::Warn("window: " + what + ": " + SDL_GetError());
     return false;
+}
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to drivers that draw nowhere ("offscreen", "dummy") when
+// there is no desktop; the game would then run unseen. Unless the user chose
+// a driver, only the real ones are tried, and only those that can work here.
+void ChooseVideoDrivers() {
+    if (Set("SDL_VIDEODRIVER")) return;
+    std::string list;
+    if (Set("WAYLAND_DISPLAY") || (Set("XDG_RUNTIME_DIR") && !Set("DISPLAY"))) list += "wayland,";
+    if (Set("DISPLAY")) list += "x11,";
+    list += "KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
+
+bool DrawsNowhere(const char* driver) {
+    if (!driver || Set("SDL_VIDEODRIVER")) return false;
+    const std::string d = driver;
+    return d == "offscreen" || d == "dummy" || d == "evdev";
 }
 }  // namespace
 
@@ -39,9 +65,21 @@ bool Window::Open(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    noDisplay = false;
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("SDL video could not start");
+        ChooseVideoDrivers();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            noDisplay = true;
+            Log::Write(std::string("window: no display (") + SDL_GetError() + ")");
+            return false;
+        }
         ownsVideo = true;
+        if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+            noDisplay = true;
+            Log::Write(std::string("window: no display (only SDL's ") + SDL_GetCurrentVideoDriver() + " driver)");
+            Close();
+            return false;
+        }
     }
     gles = o.gles;
     SDL_GL_ResetAttributes();
@@ -104,11 +142,41 @@ void Window::Swap() {
 
 void Window::SetFullScreen(bool on) {
     if (!window) return;
+    if (on == fullScreen) return;
+    // Without a window manager (a kiosk, a bare X server) nobody acts on the
+    // full-screen request: SDL reports the screen's size while the window
+    // keeps its own, and only a corner gets drawn. So the window is also
+    // moved and sized to cover its display itself, and put back afterwards.
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedRect.x, &windowedRect.y);
+        SDL_GetWindowSize(window, &windowedRect.w, &windowedRect.h);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Fail("full screen could not be changed");
         return;
     }
+    if (!on && windowedRect.w > 0) {
+        SDL_SetWindowSize(window, windowedRect.w, windowedRect.h);
+        SDL_SetWindowPosition(window, windowedRect.x, windowedRect.y);
+    }
     fullScreen = on;
+    FollowResize();
+}
+
+void Window::FollowResize() {
+    // Some GL drivers (Mesa's software ones among them) size the default
+    // framebuffer when the context is made current and not again, so after a
+    // resize or a switch to full screen only the old size would be drawn. Making
+    // it current again has them fetch the window's size anew.
+    if (!window || !context) return;
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_MakeCurrent(window, context);
 }
 
 Vec2 Window::WindowSize() const {

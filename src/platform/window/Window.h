@@ -26,6 +26,9 @@ public:
     bool Open(const WindowOptions& options);
     void Close();
     bool IsOpen() const { return window != nullptr; }
+    // After a failed Open: there is no display at all (no desktop, no console
+    // SDL can draw on), as opposed to a display that lacks what the game needs.
+    bool NoDisplay() const { return noDisplay; }
 
     void Swap();
     void SetFullScreen(bool on);
@@ -35,6 +38,8 @@ public:
     // Size in SDL's units (for mouse events) and in pixels (for drawing).
     Vec2 WindowSize() const;
     void DrawableSize(int& w, int& h) const;
+    // Call when the window's size changed: the GL framebuffer follows it.
+    void FollowResize();
     bool Minimised() const { return minimised; }
     void SetMinimised(bool m) { minimised = m; }
     bool Gles() const { return gles; }
@@ -47,6 +52,8 @@ private:
     bool minimised = false;
     bool gles = false;
     bool ownsVideo = false;
+    bool noDisplay = false;
+    SDL_Rect windowedRect{0, 0, 0, 0};  // where the window was before full screen
 };
 
 }  // namespace cl

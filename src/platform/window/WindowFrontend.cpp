@@ -10,6 +10,8 @@
 #include "platform/window/SdlAudio.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -24,8 +26,17 @@ bool WindowFrontend::Open(const RunOptions& o) {
     w.height = o.screenHeight;
     w.fullScreen = o.fullScreen;
     finishEachFrame = !o.frameStatsFile.empty();
+    renderScale = o.renderScale;
     screenshotDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     return Open(w, o.platform != PlatformId::Other);
+}
+
+std::string WindowFrontend::FatalError() const {
+    if (!window.NoDisplay()) return {};
+    const char* display = std::getenv("DISPLAY");
+    return std::string("there is no display to open the window on (") +
+           (display && *display ? "DISPLAY=" + std::string(display) + " cannot be reached" : "DISPLAY is not set") +
+           "); run with --headless to play without a window, or start it from a desktop";
 }
 
 bool WindowFrontend::Open(int width, int height, bool mouseAsTouch) {
@@ -41,6 +52,7 @@ bool WindowFrontend::Open(const WindowOptions& options, bool mouseAsTouch) {
         window.Close();
         return false;
     }
+    renderer.SetRenderScale(renderScale);
     input.mouseAsTouch = mouseAsTouch;
     text::Shaper::InstallMeasure();
     SyncScreen();
@@ -63,6 +75,11 @@ void WindowFrontend::Attach(Engine& e) {
 void WindowFrontend::SyncScreen() {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
+    if (w != drawnWidth || h != drawnHeight) {
+        window.FollowResize();
+        drawnWidth = w;
+        drawnHeight = h;
+    }
     if (w > 0 && h > 0) {
         Screen::width = w;
         Screen::height = h;
@@ -134,6 +151,9 @@ void WindowFrontend::Present() {
         if (period <= 0) period = 1.0 / 30.0;
     } else {
         window.Swap();
+        // Everything since the last frame was handed over, waits excluded:
+        // what the scale governor weighs against the frame budget.
+        renderer.ReportFrame((Now() - lastPresent) * 1000.0);
     }
     if (period > 0) {
         double wait = lastPresent + period - Now();
@@ -173,12 +193,12 @@ bool WindowFrontend::SaveScreenshot(const std::string& path) {
     }
     Image img;
     if (!ReadPixels(img)) {
-        Log::Write("Screenshot failed: the frame could not be read back");
+        Log::Warn("Screenshot failed: the frame could not be read back");
         return false;
     }
     std::string err;
     if (!WritePng(path, img, err)) {
-        Log::Write("Screenshot failed: " + err);
+        Log::Warn("Screenshot failed: " + err);
         return false;
     }
     Log::Write("Screenshot saved to " + path);
@@ -198,10 +218,19 @@ void WindowFrontend::SaveKeyScreenshot() {
     Image img;
     std::string err;
     if (!ReadPixels(img) || !WritePng(file.string(), img, err)) {
-        Log::Write("Screenshot failed: " + (err.empty() ? std::string("the frame could not be read back") : err));
+        Log::Warn("Screenshot failed: " + (err.empty() ? std::string("the frame could not be read back") : err));
         return;
     }
     Log::Write("Screenshot saved to " + file.string());
+}
+
+std::string WindowFrontend::StatsHeader() {
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2f", renderer.Scale());
+    std::string h = std::string("render-scale ") + scale;
+    if (!renderer.AutomaticScale()) h += " fixed";
+    else h += renderer.SoftwareRenderer() ? " auto (dynamic: software renderer)" : " auto (GPU)";
+    return h + ", renderer " + renderer.RendererName();
 }
 
 void WindowFrontend::Close() {

@@ -26,6 +26,8 @@ public:
     double Now() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void Close() override;
+    std::string FatalError() const override;
+    std::string StatsHeader() override;
 
     // ---- direct use (tests, tools)
     bool Open(int width, int height, bool mouseAsTouch);
@@ -53,6 +55,8 @@ private:
     bool screenshotRequested = false;
     bool audioAttached = false;
     double lastPresent = 0;
+    int drawnWidth = 0, drawnHeight = 0;  // the drawable size the GL framebuffer was last fitted to
+    float renderScale = 0;
 };
 
 }  // namespace cl

@@ -1,0 +1,87 @@
+#include "level/OverlayButtons.h"
+
+#include "level/GamePlay.h"
+#include "platform/Input.h"
+#include "platform/Tween.h"
+#include "shell/Monitor.h"
+
+namespace cl {
+
+namespace {
+
+bool Over(const Behaviour& b, Vec2 p) {
+    auto* img = b.GetComponent<OverlayImage>();
+    return img && img->HitTest(p);
+}
+
+void Send(int button) {
+    if (GamePlay* g = GamePlay::instance.Get()) g->ButtonPressed(button);
+}
+
+}  // namespace
+
+void OverlayButton::Show(const std::shared_ptr<Texture>& t) {
+    if (auto* img = GetComponent<OverlayImage>(); img && t) img->texture = t;
+}
+
+void OverlayButton::OnPointerDown(const PointerEvent&) {
+    if (Answers()) Show(Glow());
+}
+
+void OverlayButton::OnPointerDrag(const PointerEvent& e) {
+    if (!Over(*this, e.position)) Show(Normal());
+}
+
+void OverlayButton::OnPointerUp(const PointerEvent& e) {
+    if (!Over(*this, e.position) || !Answers()) return;
+    Show(Normal());
+    Clicked();
+}
+
+// ---- pause
+
+void PauseGame::Start() { N().SetActive(false); }
+bool PauseGame::Answers() const { return GamePlay::playerStatus == GamePlay::actived; }
+void PauseGame::Clicked() { Send(static_cast<int>(GamePlay::ButtonEnm::btnPaused)); }
+
+// ---- resume
+
+void ResumeTheGame::Clicked() { Send(static_cast<int>(GamePlay::ButtonEnm::btnResume)); }
+
+// ---- restart
+
+void RestartTheGame::Awake() {
+    RegisterMessage("restartTheGame", [this] { restartTheGame(); });
+}
+
+void RestartTheGame::restartTheGame() { Send(static_cast<int>(GamePlay::ButtonEnm::btnRestart)); }
+
+void RestartTheGame::Clicked() {
+    // The door halves come in from below and above and meet in 0.5 s (game
+    // time); the lower one's arrival restarts the level. Each keeps its own
+    // draw order.
+    auto close = [](const Ref<OverlayImage>& half, float fromY) -> Node* {
+        if (!half) return nullptr;
+        Node& n = half->N();
+        const Vec3 p = n.Position();
+        n.SetPosition({p.x, fromY, p.z});
+        half->enabled = true;
+        return &n;
+    };
+    Node* top = close(gui_topDoor, 1);
+    Node* bottom = close(gui_buttomDoor, -1);
+    if (top) Tween::MoveTo(top, {0, 0, top->Position().z}, 0.5f).SetEase(Ease::Linear);
+    if (bottom) Tween::MoveTo(bottom, {0, 0, bottom->Position().z}, 0.5f).SetEase(Ease::Linear).OnComplete(&N(), "restartTheGame");
+    else restartTheGame();  // no door to close
+}
+
+// ---- keys
+
+void LevelKeys::Update() {
+    if (!Input::GetButtonDown("Cancel")) return;
+    if (Monitor::gameStatus == Monitor::paused) return;  // the HUD's own pause menu is up
+    if (GamePlay::playerStatus == GamePlay::actived) Send(static_cast<int>(GamePlay::ButtonEnm::btnPaused));
+    else if (GamePlay::playerStatus == GamePlay::paused) Send(static_cast<int>(GamePlay::ButtonEnm::btnResume));
+}
+
+}  // namespace cl

@@ -1,0 +1,33 @@
+// The off-screen picture the 3D layer is drawn into when it is drawn at less
+// than the window's resolution, and the pass that scales it up to the window
+// before the canvas, overlay and text are drawn over it at full resolution.
+#pragma once
+
+namespace cl::render {
+
+class SceneTarget {
+public:
+    // Compiles the upscale program; false (logged) when it does not compile.
+    bool Init(bool gles);
+    void Release();
+
+    // Makes the target width x height (remade only when the size changes) and
+    // binds it for drawing. False (logged once) when the driver refuses it.
+    bool Begin(int width, int height);
+    // Draws the target over the whole of the bound framebuffer's viewport,
+    // filtered bilinearly: no blocks, no ringing at the edges of shapes.
+    void Upscale() const;
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+private:
+    bool gles = false;
+    unsigned fbo = 0, color = 0, depth = 0;
+    unsigned program = 0, vao = 0;
+    int sourceUniform = -1;
+    int width = 0, height = 0;
+    bool failed = false;
+};
+
+}  // namespace cl::render
