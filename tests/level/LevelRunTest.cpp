@@ -1,38 +1,20 @@
 // Whole levels played by the built game through the automation runner: a
 // player who does nothing is shot down behind cover, and one who holds fire
 // at the soldiers in front kills and counts them. Both shipped layouts.
-#include "support/TestEngine.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "support/GameRun.h"
 
 namespace cl::test {
 namespace {
 
 class LevelRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir = MakeTempDir(); }
     void TearDown() override { RemoveTree(dir); }
 
     nlohmann::json Run(const std::string& scene, int frames, const std::string& script) {
-        const std::string input = dir + "/input.jsonl";
-        std::ofstream(input) << script;
-        const std::string dump = dir + "/d.json";
-        std::remove(dump.c_str());
-        std::remove((dir + "/prefs.db").c_str());
-        const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --scene " + scene + " --frames " +
-                                std::to_string(frames) + " --data-dir " + dir + " --input " + input +
-                                " --dump-state " + dump + " --log " + dir + "/log.txt > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dump);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return nlohmann::json::parse(ss.str(), nullptr, false);
+        return game.Run("--scene " + scene + " --frames " + std::to_string(frames), script);
     }
-    std::string dir;
+    std::string dir = MakeTempDir();
+    GameRun game{dir};
 };
 
 // The street (level 3) and the yard (level 6): the soldiers' bursts wear the
@@ -48,7 +30,9 @@ TEST_F(LevelRunTest, WithNoInputThePlayerIsShotDownAndTheHudLost) {
         EXPECT_LE(d["GamePlay"]["currentHealth"].get<float>(), 0.0f);
         EXPECT_LE(d["GamePlay"]["healthFraction"].get<float>(), 0.0f);
         EXPECT_GT(d["GamePlay"]["timeTaken"].get<float>(), 10.0f);
-        EXPECT_EQ(d["Monitor"]["gameStatus"], 23);
+        // Lost: 23, which the result screen turns into 24 once it runs.
+        const int mode = d["Monitor"]["gameStatus"].get<int>();
+        EXPECT_TRUE(mode == 23 || mode == 24) << mode;
         // Nobody fired at a soldier, so nobody fell.
         EXPECT_EQ(d["EnemyManager"]["enemiesKilled"], 0);
         EXPECT_EQ(d["GamePlay"]["bulletUsed"], 0);
@@ -81,10 +65,7 @@ TEST_F(LevelRunTest, HoldingJumpKillsSoldiersAndCountsThem) {
         EXPECT_GT(d["GamePlay"]["bulletUsed"].get<int>(), 100);
         EXPECT_EQ(d["Monitor"]["enemiesLabel"],
                   std::to_string(killed) + "/" + std::to_string(d["EnemyManager"]["totalEnm"].get<int>()));
-        std::ifstream in(dir + "/log.txt");
-        std::stringstream log;
-        log << in.rdbuf();
-        EXPECT_EQ(log.str().find("automation:"), std::string::npos) << log.str();
+        EXPECT_EQ(game.Log().find("automation:"), std::string::npos) << game.Log();
     }
 }
 
