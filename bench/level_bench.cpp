@@ -1,14 +1,27 @@
-// Cost of a level's static part: reading the level table and a layout, and
-// building the street's world (nodes, colliders, merged meshes) with its
-// navigation mesh, as a level load pays for it.
+// Cost of a level: reading the level table and a layout, building the
+// street's world (nodes, colliders, merged meshes) with its navigation mesh,
+// loading whole level scenes, and a frame of the busiest level in play.
+#include "enemies/Enemy.h"
+#include "enemies/EnemyTemplates.h"
+#include "level/GamePlay.h"
 #include "level/LevelData.h"
 #include "level/LevelWorld.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "shell/Game.h"
 
 #include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -69,5 +82,113 @@ void BM_StreetWorldFrame(benchmark::State& state) {
     cl::Scenes::Clear();
 }
 BENCHMARK(BM_StreetWorldFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- whole level scenes, as the game runs them
+
+namespace {
+
+// The game booted to its menu on a store in a fresh temporary folder.
+struct BootedGame {
+    BootedGame() {
+        cl::Log::echoToStdout = false;
+        cl::Scenes::Clear();
+        cl::RegisterGame();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "coverline-bench-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) dir = made;
+        cl::Prefs::Open(dir);
+        engine = std::make_unique<cl::Engine>();
+        cl::Random::Seed(7);
+        engine->Boot(0);
+        Frames(2);
+    }
+    ~BootedGame() {
+        engine.reset();
+        cl::Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        cl::Scenes::Clear();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.0 / 60);
+    }
+    int Count(const std::string& name) const {
+        int c = 0;
+        for (cl::Node* n : engine->Nodes()) c += n->Name() == name;
+        return c;
+    }
+    std::string dir;
+    std::unique_ptr<cl::Engine> engine;
+};
+
+// A level scene loaded over the running one: the frame that unloads and
+// builds it (world, navigation mesh, player and characters, camera, HUD,
+// spawner) and the level's first frame. Arg: the level number.
+void BM_LevelSceneLoad(benchmark::State& state) {
+    BootedGame game;
+    const std::string scene = "level_" + std::to_string(state.range(0));
+    game.engine->LoadScene(scene);  // the kit's meshes are made once, here
+    game.Frames(2);
+    for (auto _ : state) {
+        game.engine->LoadScene(scene);
+        game.Frames(2);
+    }
+    if (game.engine->ActiveSceneName() != scene) state.SkipWithError("the level did not load");
+    state.counters["nodes"] = static_cast<double>(game.engine->Nodes().size());
+    // What a frame of the level draws: triangles shown, and those that also
+    // go through the shadow pass.
+    size_t shown = 0, casting = 0, lights = 0;
+    for (cl::Node* n : game.engine->Nodes()) {
+        if (!n->ActiveInHierarchy()) continue;
+        if (auto* l = n->GetComponent<cl::Light>(); l && l->Enabled()) ++lights;
+        auto* r = n->GetComponent<cl::MeshRenderer>();
+        if (!r || !r->mesh || !r->Enabled() || !n->VisibleInHierarchy()) continue;
+        shown += r->mesh->indices.size() / 3;
+        if (r->castShadows) casting += r->mesh->indices.size() / 3;
+    }
+    state.counters["triangles"] = static_cast<double>(shown);
+    state.counters["shadowTriangles"] = static_cast<double>(casting);
+    state.counters["lights"] = static_cast<double>(lights);
+}
+BENCHMARK(BM_LevelSceneLoad)->Arg(3)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// One 60 Hz frame of the busiest level of the table (level 40) half a minute
+// in, everything running: the controller, camera, HUD, spawner, soldiers in
+// cover standing up and firing, physics, navigation, tweens and routines,
+// with `range(0)` enemy bullets kept in flight at the player. The player is
+// given health enough not to fall, so the level keeps acting.
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    const int bullets = static_cast<int>(state.range(0));
+    BootedGame game;
+    game.engine->LoadScene("level_40");
+    game.Frames(2);
+    cl::GamePlay* player = cl::GamePlay::instance.Get();
+    if (!player) {
+        state.SkipWithError("no level controller");
+        return;
+    }
+    player->fullHealth = player->currentHealth = 1e9f;
+    game.Frames(60 * 30);
+    const cl::Template bullet = cl::EnemyBulletTemplate();
+    const cl::Vec3 target = cl::GamePlay::player->Position() + cl::Vec3(0, 1.0f, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int have = game.Count("EnemyBullet"); have < bullets; ++have) {
+            const cl::Vec3 from(cl::Random::Range(-6.0f, 6.0f), 1.6f, cl::Random::Range(9.0f, 15.0f));
+            cl::Node* b = bullet.Instantiate(from, cl::math::LookRotation(cl::math::Normalize(target - from)));
+            b->GetComponent<cl::RigidBody>()->AddForce(b->Forward() * 2500.0f);
+        }
+        state.ResumeTiming();
+        game.Frames(1);
+    }
+    int soldiers = 0;
+    for (cl::Node* n : game.engine->Nodes()) soldiers += n->GetComponent<cl::Enemy>() != nullptr;
+    state.counters["soldiers"] = soldiers;
+    state.counters["bullets"] = game.Count("EnemyBullet");
+    state.counters["nodes"] = static_cast<double>(game.engine->Nodes().size());
+    state.counters["alive"] = cl::GamePlay::instance && cl::GamePlay::instance->isDead == 0;
+}
+BENCHMARK(BM_BusiestLevelFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

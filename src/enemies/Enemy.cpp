@@ -175,6 +175,15 @@ Routine Enemy::ChangeAnimation() {
     Ref<Enemy> self(this);
     SetOwnColliderEnabled(false);
     if (enmType != grenadier && gun) gun->SetHidden(false);
+    // A soldier arrives facing the way it ran; it settles in cover facing
+    // the player, so its first burst from a new point is not fired sideways.
+    // The agent, still closing the last half metre, stops steering the turn.
+    if (NavAgent* a = agent.Get()) a->updateRotation = false;
+    if (Node* p = playerlink::Player(); p && !Tween::IsTweening(GetNode())) {
+        Vec3 at = p->Position();
+        at.y = N().Position().y;
+        Tween::LookTo(GetNode(), at, 0.2f);
+    }
     co_await Wait(0.2f);
     if (!self) co_return;
     SetStatus(actived);
@@ -203,7 +212,10 @@ Routine Enemy::ChangePosition() {
     SetBarFrameActive(false);
     if (enemyStatus != deActived) {
         SetStatus(run);
-        if (NavAgent* a = agent.Get()) a->SetDestination(next->Position());
+        if (NavAgent* a = agent.Get()) {
+            a->updateRotation = true;  // faces where it runs again
+            a->SetDestination(next->Position());
+        }
         if (gun) gun->SetHidden(true);
     }
     enmStandTimer = 0.0f;

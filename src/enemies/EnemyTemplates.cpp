@@ -22,6 +22,10 @@ namespace cl {
 
 namespace {
 
+// How far back along its flight the enemy bullet's trigger reaches: one
+// physics step at 2500 N on 1 kg over 0.02 s (50 m/s), with a little spare.
+constexpr float kEnemyBulletReach = 1.1f;
+
 art::SoldierKind KindOf(int enmType) {
     switch (std::clamp(enmType, 0, 2)) {
     case 0: return art::SoldierKind::Sniper;
@@ -102,7 +106,7 @@ Node* BuildSoldierCopy(int enmType) {
     // at each stand, not wherever the animated arm happens to point.
     if (Node* muzzle = root->FindDeep("bulletSpawnPoint")) muzzle->SetName("muzzle");
     Node* spawn = Node::Create("bulletSpawnPoint", root);
-    spawn->SetLocalPosition({0.35f, 1.62f, 1.2f});
+    spawn->SetLocalPosition({0.1f, 1.62f, 1.2f});
     e->bulletSpawnPoint = spawn;
     e->bulletPrefab = EnemyBulletTemplate();
     e->effect = BloodBurstTemplate();
@@ -174,9 +178,15 @@ Template EnemyBulletTemplate() {
         auto* rb = n->AddComponent<RigidBody>();
         rb->mass = 1.0f;
         rb->useGravity = false;
-        auto* c = n->AddComponent<SphereCollider>();
+        // At 50 m/s a bullet covers a metre per physics step, more than the
+        // player is thick, so its trigger reaches back over the last step's
+        // path: whatever it flew through in that step, it meets.
+        auto* c = n->AddComponent<CapsuleCollider>();
         c->isTrigger = true;
         c->radius = 0.08f;
+        c->direction = 2;
+        c->height = kEnemyBulletReach + 2 * c->radius;
+        c->center = Vec3(0, 0, -kEnemyBulletReach / 2);
         auto* harm = n->AddComponent<PlayerHarming>();
         harm->sound_bullet = Clip("bullet_whiz");
         harm->coverEffect = CoverHitEffectTemplate();

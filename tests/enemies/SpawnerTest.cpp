@@ -249,7 +249,8 @@ TEST_F(Spawner, InAShippedLevelSoldiersReachTheirCoverPoints) {
     int inCover = 0;
     for (Enemy* e : Soldiers()) {
         if (e->enmType == Enemy::sniper) continue;
-        if (e->enemyStatus != Enemy::actived) continue;
+        // At its point: acting, or standing up to fire there.
+        if (e->enemyStatus != Enemy::actived && e->enemyStatus != Enemy::noStatus) continue;
         ++inCover;
         EXPECT_LT(glm::length(e->N().Position() - e->enmTargetPoint->Position()), 1.0f) << e->N().Name();
         EXPECT_EQ(e->enmTargetPoint->Tag(), "full");
