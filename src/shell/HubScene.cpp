@@ -90,8 +90,11 @@ Node* BuildHub() {
 
     // Drawn back to front: HUD groups, dimming, panels, markers, loading, door.
     Node* gameplayInterface = Stretch(root, "gameplayInterface");
-    Button<FireButton>(gameplayInterface, "fireButton", {w * 0.5f - 140, -h * 0.5f + 140}, {160, 160}, "btn_fire", "FIRE",
-                       kNo);
+    auto* fire = Button<FireButton>(gameplayInterface, "fireButton", {w * 0.5f - 140, -h * 0.5f + 140}, {160, 160},
+                                    "btn_fire", "FIRE", kNo);
+    // The caption sits under the button so it does not cross the sight drawn on it.
+    if (Node* caption = fire->GetNode()->Find("fireButtonCaption"))
+        caption->GetComponent<RectTransform>()->SetAnchoredPosition({0, -98});
     Responder(gameplayInterface, "pauseButton5", {w * 0.5f - 70, h * 0.5f - 60}, 5, "btn_pause", "")
         ->GetNode()->GetComponent<RectTransform>()->sizeDelta = {90, 90};
     Node* english = Text(gameplayInterface, "english_Enm_Killed", {-w * 0.5f + 150, h * 0.5f - 40}, {260, 40},
