@@ -202,6 +202,16 @@ TEST_F(ArenaFixture, HeldFireSendsBulletsThatDestroyAnEnemyAfterFiveHits) {
     EXPECT_EQ(n->Position(), Vec3(-500));
 }
 
+TEST_F(ArenaFixture, TheMainMenuArenaButtonOpensTheArena) {
+    BootToMenu();
+    Tap("arenaButton122");
+    Frame(3);
+    EXPECT_EQ(engine->ActiveSceneName(), "ArenaScene");
+    ASSERT_NE(GamePlayRushGun::instance.Get(), nullptr);
+    EXPECT_EQ(G::gameStatus, G::firstTimePaused);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
 TEST(ArenaRun, TheRunnerOpensTheArenaTapsTheHelpScreenAndDumpsTheController) {
     const std::string dir = MakeTempDir();
     auto dump = GameRun(dir).Run("--seed 3 --platform android --scene ArenaScene --frames 500",
