@@ -158,6 +158,12 @@ void ButtonResponder::RunCommand(int n) {
             HidePromotion();
             SceneManager::LoadScene("AreaScene");
             break;
+        case 122:  // the arena, from the main menu
+            ShowLoading();
+            HidePromotion();
+            Time::timeScale = 1;
+            SceneManager::LoadScene("ArenaScene");
+            break;
         case 201:
             if (PlayerSelection::playerNumber <= 3) {
                 ++PlayerSelection::playerNumber;

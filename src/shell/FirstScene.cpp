@@ -59,19 +59,19 @@ Vec3 GroundUnder(Camera* camera, Vec2 screen) {
 void BuildMenuColumn(Node* root) {
     Node* column = SidePanel(root, "menuColumn", 0, 220, 440);
     Image(column, "columnShade", {0, 0}, {440, 2000}, "", Color(0.05f, 0.08f, 0.12f, 0.72f));
-    Image(column, "emblem", {0, 250}, {120, 120}, "title_emblem", Color::White());
-    Text(column, "title", {0, 155}, {420, 70}, "COVERLINE", 54);
+    Image(column, "emblem", {0, 268}, {120, 120}, "title_emblem", Color::White());
+    Text(column, "title", {0, 180}, {420, 70}, "COVERLINE", 54);
 
-    MenuButton(column, "newGameButton1", {0, 50}, {300, 84}, 1, "btn_blank", "NEW GAME", "لعبة جديدة");
+    MenuButton(column, "newGameButton1", {0, 88}, {300, 84}, 1, "btn_blank", "NEW GAME", "لعبة جديدة");
 
     // A dim plate stays where the continue button is while there is nothing to continue.
-    Node* ghost = Image(column, "continueButtonOff", {0, -55}, {300, 84}, "btn_blank", Color::White());
+    Node* ghost = Image(column, "continueButtonOff", {0, -12}, {300, 84}, "btn_blank", Color::White());
     ghost->GetComponent<CanvasImage>()->color = Color(1, 1, 1, 0.28f);
     ghost->GetComponent<CanvasImage>()->raycastTarget = false;
     Node* ghostCaption = Caption(ghost, "continueButtonOffCaption", {0, 0}, {300, 84}, "CONTINUE", "متابعة", 26);
     ghostCaption->GetComponent<CanvasText>()->color = Color(1, 1, 1, 0.35f);
 
-    Node* cont = Image(column, "continueButton", {0, -55}, {300, 84}, "btn_blank", Color::Hex(0x2f6fb5));
+    Node* cont = Image(column, "continueButton", {0, -12}, {300, 84}, "btn_blank", Color::Hex(0x2f6fb5));
     Caption(cont, "continueButtonCaption", {-28, 0}, {220, 84}, "CONTINUE", "متابعة", 26);
     Image(cont, "lvlBadge", {104, 0}, {62, 50}, "", Color(0.06f, 0.09f, 0.14f, 0.85f));
     Node* lvlNum = Text(cont, "lvlNum", {104, 0}, {62, 50}, "00", 26);
@@ -81,10 +81,11 @@ void BuildMenuColumn(Node* root) {
     check->continueButton = cont;
     check->lvlNum = lvlNum;
 
-    MenuButton(column, "helpButton2", {0, -160}, {300, 84}, 2, "btn_blank", "HELP", "مساعدة");
+    MenuButton(column, "arenaButton122", {0, -112}, {300, 84}, 122, "btn_blank", "ARENA", "الساحة");
+    MenuButton(column, "helpButton2", {0, -212}, {300, 84}, 2, "btn_blank", "HELP", "مساعدة");
 
     // The toggle names the language it switches to, in that language.
-    Node* language = Image(column, "languageButton", {0, -268}, {220, 64}, "btn_blank", Color::Hex(0x2f6fb5));
+    Node* language = Image(column, "languageButton", {0, -305}, {220, 64}, "btn_blank", Color::Hex(0x2f6fb5));
     Node* languageCaption = Caption(language, "languageButtonCaption", {0, 0}, {220, 64}, "العربية", "English", 26);
     languageCaption->GetComponent<CanvasText>()->rightToLeft = true;
     auto* toggle = language->AddComponent<LanguageSelection>();

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/StaticState.h"
 #include "platform/automation/Script.h"
+#include "arena/Register.h"
 #include "enemies/Register.h"
 #include "level/LevelPreview.h"
 #include "level/Register.h"
@@ -42,6 +43,7 @@ void RegisterGame() {
     RegisterServices();
     RegisterLevel();
     RegisterEnemies();
+    RegisterArena();
     RegisterPromo();
     // The team's model viewer comes last, after every scene of the game.
     art::RegisterGalleryScene();

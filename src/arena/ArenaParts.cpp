@@ -1,0 +1,188 @@
+#include "arena/ArenaParts.h"
+
+#include "arena/GamePlayRushGun.h"
+#include "enemies/Enemy.h"
+#include "level/FireBullets.h"
+#include "platform/Input.h"
+#include "platform/Node.h"
+#include "platform/Overlay.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/anim/Animation.h"
+#include "shell/ButtonResponder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cl {
+
+namespace {
+
+GamePlayRushGun* Arena() { return GamePlayRushGun::instance.Get(); }
+
+// A barrier of a shut door that the enemy stands at.
+bool AtBarrier(const Node* enemy, const Node* barrier) {
+    if (!barrier || barrier->Hidden() || !barrier->ActiveInHierarchy()) return false;
+    const Vec3 e = enemy->Position(), b = barrier->Position();
+    return e.z > b.z && e.z - b.z < 1.0f;
+}
+
+}  // namespace
+
+void ArenaEnemy::Update() {
+    GamePlayRushGun* g = Arena();
+    Enemy* e = GetNode()->GetComponent<Enemy>();
+    if (!g || !e || e->enemyStatus != Enemy::actived || GamePlayRushGun::gameStatus != GamePlayRushGun::running) return;
+    Node* n = GetNode();
+    for (const Ref<Node>& b : {g->enmStopper1, g->enmStopper2}) {
+        if (!AtBarrier(n, b.Get())) continue;
+        e->enemyStatus = Enemy::collideWithDoor;
+        Tween::Pause(n);
+        if (auto* a = n->GetComponent<AnimationPlayer>()) a->Stop();
+        return;
+    }
+    Node* player = g->player.Get();
+    if (!player) return;
+    const Vec3 d = n->Position() - player->Position();
+    if (std::fabs(d.z) < reach && std::fabs(d.x) < 2.5f && std::fabs(d.y) < 3.0f) {
+        g->StartRoutine(g->PlayerDead());
+        return;
+    }
+    // Gone past the player without touching it (the walkers keep to their
+    // lane): back to the pool, unscored.
+    if (d.z < -25.0f) {
+        Tween::Stop(n);
+        e->enemyStatus = Enemy::deActived;
+        n->SetPosition(Vec3(-500));
+        n->SetActive(false);
+    }
+}
+
+void ArenaBullet::Update() {
+    age += Time::deltaTime;
+    GamePlayRushGun* g = Arena();
+    if (!g || age > life) {
+        if (age > life) Destroy(GetNode());
+        return;
+    }
+    // The whole path since last frame counts, so a fast bullet cannot pass
+    // through an enemy between two frames.
+    const Vec3 p = GetNode()->Position();
+    const Vec3 from = started ? last : p;
+    started = true;
+    last = p;
+    auto nearest = [&](Vec3 c) {
+        const Vec3 d = p - from;
+        const float len2 = glm::dot(d, d);
+        const float t = len2 > 0 ? std::clamp(glm::dot(c - from, d) / len2, 0.0f, 1.0f) : 0.0f;
+        return glm::length(from + d * t - c);
+    };
+    for (size_t i = 0; i < g->enemyArray.size(); ++i) {
+        Enemy* e = g->EnemyAt(i);
+        if (!e || !e->GetNode()->ActiveInHierarchy()) continue;
+        if (e->enemyStatus != Enemy::actived && e->enemyStatus != Enemy::collideWithDoor) continue;
+        Node* n = e->GetNode();
+        // Enemies stand on the ground; aim at their middle.
+        const Vec3 c = n->Position() + Vec3(0, 1.0f, 0);
+        if (nearest(c) > radius * std::max(1.0f, n->LocalScale().x * 1.5f)) continue;
+        Destroy(GetNode());
+        if (--e->enmHealth > 0) return;
+        Tween::Stop(n);
+        e->enemyStatus = Enemy::deActived;
+        g->PopUpLabelFrom(n);
+        n->SetPosition(Vec3(-500));
+        n->SetActive(false);
+        return;
+    }
+}
+
+void ArenaControls::Update() {
+    GamePlayRushGun* g = Arena();
+    if (!g) return;
+    const int status = GamePlayRushGun::gameStatus;
+    auto tappedNow = [] {
+        bool tapped = Input::GetButtonDown("Jump") || Input::GetMouseButtonUp(0);
+        for (const Touch& t : Input::Touches()) tapped |= t.phase == TouchPhase::Ended;
+        return tapped;
+    };
+
+    // The help overlay covers the screen until a tap (its lines included)
+    // takes it away and starts the run.
+    if (Node* help = helpScreen.Get(); help && help->ActiveSelf()) {
+        if (status == GamePlayRushGun::firstTimePaused && tappedNow()) {
+            help->SetActive(false);
+            GamePlayRushGun::gameStatus = GamePlayRushGun::allowRun;
+        }
+        return;
+    }
+
+    // A tap (or click, or Space) after an introduction has shown its enemy
+    // carries on with the run.
+    const bool introShowing = status == GamePlayRushGun::noStatus && g->targetEnemy && !g->allowEnmToSpawn &&
+                              !(g->guiTexture_PauseAlert && !g->guiTexture_PauseAlert->GetNode()->Hidden());
+    if (introShowing && !introducing) introducing = true, introTime = 0;
+    if (introducing) {
+        introTime += Time::deltaTime;
+        const bool tapped = tappedNow();
+        // The camera has arrived at the enemy before a tap counts.
+        if (tapped && introTime > 1.2f && status == GamePlayRushGun::noStatus) {
+            introducing = false;
+            g->targetEnemy = nullptr;
+            g->StartRoutine(g->ResumeEveryThing());
+        }
+        return;
+    }
+
+    if (Input::GetButtonDown("Cancel")) {
+        if (status == GamePlayRushGun::running) g->ButtonPressed(GamePlayRushGun::btnPaused);
+        else if (status == GamePlayRushGun::noStatus && Time::timeScale == 0) g->ButtonPressed(GamePlayRushGun::btnResume);
+        return;
+    }
+    if (status != GamePlayRushGun::running) {
+        fireTouch = -1;
+        return;
+    }
+
+    // Fire: the button held by a touch or the mouse, or Space.
+    OverlayImage* fire = fireButton.Get();
+    bool firing = Input::GetButton("Jump");
+    Vec2 drag{0, 0};
+    if (FireBullets::isTouchedCancled == 1) fireTouch = -1, FireBullets::isTouchedCancled = 0;
+    for (const Touch& t : Input::Touches()) {
+        const bool onFire = fire && fire->Showing() && fire->HitTest(t.position);
+        if (t.phase == TouchPhase::Began && onFire) fireTouch = t.fingerId;
+        if (t.fingerId == fireTouch) {
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) fireTouch = -1;
+            else firing = true;
+        } else if (t.phase == TouchPhase::Moved) {
+            drag += t.deltaPosition;
+        }
+    }
+    if (Input::TouchCount() == 0 && Input::GetMouseButton(0)) {
+        const Vec2 m = Input::MousePosition();
+        if (Input::GetMouseButtonDown(0)) mouseOnFire = fire && fire->Showing() && fire->HitTest(m);
+        if (mouseOnFire) firing = true;
+        else if (!Input::GetMouseButtonDown(0)) drag += m - lastMouse;
+        lastMouse = m;
+    } else {
+        mouseOnFire = false;
+    }
+    if (firing) g->ShootBullet();
+
+    if (Node* aim = g->playerAnglePoint.Get(); aim && (drag.x != 0 || drag.y != 0)) {
+        yaw = std::clamp(yaw + drag.x * sensitivity, -maxYaw, maxYaw);
+        pitch = std::clamp(pitch - drag.y * sensitivity, -maxPitch, maxPitch);
+        aim->SetLocalEulerAngles({pitch, yaw, 0});
+    } else if (aim && aim->LocalEulerAngles() == Vec3(0)) {
+        yaw = pitch = 0;  // reset by a death or a respawn
+    }
+}
+
+void ArenaButton::OnPointerUp(const PointerEvent&) {
+    if (GamePlayRushGun* g = Arena()) g->ButtonPressed(value);
+}
+
+void ArenaHomeButton::OnPointerUp(const PointerEvent&) { ButtonResponder::RunCommand(3); }
+
+
+}  // namespace cl
