@@ -1,6 +1,7 @@
 #include "arena/GamePlayRushGun.h"
 
 #include "enemies/Enemy.h"
+#include "shell/Monitor.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -60,6 +61,9 @@ void GamePlayRushGun::PlaceAndHide(OverlayImage* img) const {
 }
 
 void GamePlayRushGun::Start() {
+    // The hub's loading picture came up with the command that opened the
+    // arena; it goes once the arena runs, as it does for a level.
+    Monitor::alertStatus = Monitor::alertNone;
     gameStatus = firstTimePaused;
     if (player) playerOriginalPos = player->Position();
     cameraOriginalPos = GetNode()->Position();
