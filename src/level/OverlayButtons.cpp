@@ -9,34 +9,11 @@ namespace cl {
 
 namespace {
 
-bool Over(const Behaviour& b, Vec2 p) {
-    auto* img = b.GetComponent<OverlayImage>();
-    return img && img->HitTest(p);
-}
-
 void Send(int button) {
     if (GamePlay* g = GamePlay::instance.Get()) g->ButtonPressed(button);
 }
 
 }  // namespace
-
-void OverlayButton::Show(const std::shared_ptr<Texture>& t) {
-    if (auto* img = GetComponent<OverlayImage>(); img && t) img->texture = t;
-}
-
-void OverlayButton::OnPointerDown(const PointerEvent&) {
-    if (Answers()) Show(Glow());
-}
-
-void OverlayButton::OnPointerDrag(const PointerEvent& e) {
-    if (!Over(*this, e.position)) Show(Normal());
-}
-
-void OverlayButton::OnPointerUp(const PointerEvent& e) {
-    if (!Over(*this, e.position) || !Answers()) return;
-    Show(Normal());
-    Clicked();
-}
 
 // ---- pause
 

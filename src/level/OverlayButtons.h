@@ -6,26 +6,11 @@
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Overlay.h"
+#include "ui/OverlayButton.h"
 
 #include <memory>
 
 namespace cl {
-
-// An overlay button: lit while pressed, normal once the pointer leaves it;
-// a release over it is a click.
-class OverlayButton : public Behaviour {
-public:
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnPointerDrag(const PointerEvent& e) override;
-    void OnPointerUp(const PointerEvent& e) override;
-
-protected:
-    virtual std::shared_ptr<Texture> Normal() const = 0;
-    virtual std::shared_ptr<Texture> Glow() const = 0;
-    virtual bool Answers() const { return true; }
-    virtual void Clicked() = 0;
-    void Show(const std::shared_ptr<Texture>& t);
-};
 
 class PauseGame : public OverlayButton {
 public:

@@ -27,32 +27,13 @@ void CloseDoorHalves(Node* top, Node* bottom, Behaviour& owner, const char* arri
         Tween::MoveTo(bottom, {0, 0, bottom->Position().z}, kDoorSeconds).SetEase(Ease::Linear).OnComplete(&owner.N(), arrived);
 }
 
-// ---------------------------------------------------------------- picture buttons
-
-OverlayImage* PictureButton::Image() const { return N().GetComponent<OverlayImage>(); }
-
-void PictureButton::OnPointerDown(const PointerEvent&) {
-    if (auto* image = Image(); image && Glow()) image->texture = Glow();
-}
-
-void PictureButton::OnPointerDrag(const PointerEvent& e) {
-    auto* image = Image();
-    if (image && Normal() && !image->HitTest(e.position)) image->texture = Normal();
-}
-
-void PictureButton::OnPointerUp(const PointerEvent& e) {
-    auto* image = Image();
-    if (image && Normal()) image->texture = Normal();
-    if (!image || image->HitTest(e.position)) Released();
-}
-
 void MainMenu::Awake() {
     Time::targetFrameRate = 60;
     MusicPlayingScript::targetMusicFlag = "menu";
     RegisterMessage("NextLevel", [this] { NextLevel(); });
 }
 
-void MainMenu::Released() {
+void MainMenu::Clicked() {
     // Just below and just above the screen, then closing over it.
     if (Node* bottom = gui_buttomDoor.Get()) bottom->SetPosition({bottom->Position().x, -1, bottom->Position().z});
     if (Node* top = gui_topDoor.Get()) top->SetPosition({top->Position().x, 1, top->Position().z});
@@ -61,7 +42,7 @@ void MainMenu::Released() {
 
 void MainMenu::NextLevel() { SceneManager::LoadScene("level_1"); }
 
-void Help::Released() {
+void Help::Clicked() {
     if (!sfx_btn) return;
     AudioSource* source = N().GetComponent<AudioSource>();
     if (!source) source = N().AddComponent<AudioSource>();

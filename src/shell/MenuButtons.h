@@ -5,29 +5,13 @@
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "ui/OverlayButton.h"
 
 #include <memory>
 
 namespace cl {
 
-class OverlayImage;
-
-// Shared by the picture buttons: the glow while pressed, the plain picture
-// once the pointer leaves or lifts.
-class PictureButton : public Behaviour {
-public:
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnPointerDrag(const PointerEvent& e) override;
-    void OnPointerUp(const PointerEvent& e) override;
-
-protected:
-    virtual std::shared_ptr<Texture> Normal() const = 0;
-    virtual std::shared_ptr<Texture> Glow() const = 0;
-    virtual void Released() = 0;  // lifted over the button
-    OverlayImage* Image() const;
-};
-
-class MainMenu : public PictureButton {
+class MainMenu : public OverlayButton {
 public:
     std::shared_ptr<Texture> texture_playNormal, texture_playGlow;
     Ref<Node> gui_topDoor, gui_buttomDoor;  // overlay images
@@ -38,10 +22,10 @@ public:
 protected:
     std::shared_ptr<Texture> Normal() const override { return texture_playNormal; }
     std::shared_ptr<Texture> Glow() const override { return texture_playGlow; }
-    void Released() override;
+    void Clicked() override;
 };
 
-class Help : public PictureButton {
+class Help : public OverlayButton {
 public:
     std::shared_ptr<Texture> texture_helpNormal, texture_helpGlow;
     std::shared_ptr<AudioClip> sfx_btn;
@@ -49,7 +33,7 @@ public:
 protected:
     std::shared_ptr<Texture> Normal() const override { return texture_helpNormal; }
     std::shared_ptr<Texture> Glow() const override { return texture_helpGlow; }
-    void Released() override;
+    void Clicked() override;
 };
 
 class ChangeScene : public Behaviour {
