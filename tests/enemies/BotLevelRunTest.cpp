@@ -1,13 +1,13 @@
 // The built game driven by the automation runner into the first levels with
 // ground bots and drones: their explanations are asked for, the bots arrive,
 // and the dump and the log show them.
+#include "support/GameRun.h"
 #include "support/TestEngine.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace cl::test {
 namespace {
@@ -18,24 +18,11 @@ protected:
     void TearDown() override { RemoveTree(dir); }
 
     nlohmann::json Run(int level, int frames) {
-        const std::string dump = dir + "/d.json";
-        std::remove(dump.c_str());
-        const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --seed 11 --frames " +
-                                std::to_string(frames) + " --data-dir " + dir + " --pref-int selectedLevel=" +
-                                std::to_string(level) + " --scene level_" + std::to_string(level) +
-                                " --dump-state " + dump + " --log " + dir + "/log.txt > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dump);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return nlohmann::json::parse(ss.str(), nullptr, false);
+        return GameRun(dir).Run("--seed 11 --frames " + std::to_string(frames) + " --pref-int selectedLevel=" +
+                                    std::to_string(level) + " --scene level_" + std::to_string(level),
+                                "");
     }
-    std::string Log() {
-        std::ifstream in(dir + "/log.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() { return GameRun(dir).Log(); }
     std::string dir;
 };
 

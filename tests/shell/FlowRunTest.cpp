@@ -1,12 +1,12 @@
 // The built game driven by the automation runner: the main menu's new-game
 // confirmation answered no and yes, and the hub's statics in the dump.
+#include "support/GameRun.h"
 #include "support/TestEngine.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace cl::test {
 namespace {
@@ -18,26 +18,9 @@ protected:
 
     // Runs the game on a fresh store with stored level 2 and returns the dump.
     nlohmann::json Run(const std::string& script, const std::string& extra = "") {
-        const std::string input = dir + "/input.jsonl";
-        std::ofstream(input) << script;
-        const std::string dump = dir + "/d.json";
-        std::remove(dump.c_str());
-        std::remove((dir + "/prefs.db").c_str());
-        const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --frames 30 --data-dir " + dir +
-                                " --pref-int selectedLevel=2 --input " + input + " --dump-state " + dump + " --log " +
-                                dir + "/log.txt " + extra + " > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dump);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return nlohmann::json::parse(ss.str(), nullptr, false);
+        return GameRun(dir).Run("--frames 30 --pref-int selectedLevel=2 " + extra, script);
     }
-    std::string Log() {
-        std::ifstream in(dir + "/log.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() { return GameRun(dir).Log(); }
     std::string dir;
 };
 
