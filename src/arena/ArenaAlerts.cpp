@@ -2,6 +2,8 @@
 // and the respawn that follows a paid continue.
 #include "arena/GamePlayRushGun.h"
 
+#include "arena/ArenaLayout.h"
+
 #include "enemies/Enemy.h"
 #include "level/FireBullets.h"
 #include "level/ShooterCamera.h"
@@ -24,6 +26,11 @@ void Show(OverlayImage* img, bool on) {
     if (Node* n = NodeOf(img)) n->SetHidden(!on);
 }
 
+// A message in the interface language; "Game nnPaused!!!" reads as two lines.
+void Say(VOLabel& label, const std::string& english) {
+    if (Node* n = label.self.Get()) SayInArena(n->GetComponent<OverlayText>(), english);
+}
+
 }  // namespace
 
 void GamePlayRushGun::PauseAlert() {
@@ -35,7 +42,7 @@ void GamePlayRushGun::PauseAlert() {
     const Vec2 at = Grid(10, 55);
     label_Alert.setPosition(at.x, at.y);
     label_Alert.setColor(1, 1, 1, 1);
-    label_Alert.setString("Game nnPaused!!!");
+    Say(label_Alert, "Game nnPaused!!!");
     Show(guiTexture_blackBg.Get(), true);
     KWBridge::LaunchAdInterstitial();
 
@@ -138,7 +145,7 @@ Routine GamePlayRushGun::DisplayAlerts() {
     co_await Wait(0.65f);
     Show(guiTexture_blackBg.Get(), true);
     for (VOLabel* l : {&label_Keys, &label_RequiredKeys, &label_Alert}) l->setActive(true);
-    label_Alert.setString("Use life keys to Continue the game ? ");
+    Say(label_Alert, "Use life keys to Continue the game ? ");
     for (VOLabel* l : {&label_Keys, &label_RequiredKeys, &label_Alert})
         if (Node* n = l->self.Get()) Tween::AlphaTo(n, 1, 0.75f);
 }

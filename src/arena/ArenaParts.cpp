@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Node.h"
 #include "platform/Overlay.h"
+#include "platform/Render.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
@@ -19,6 +20,9 @@ namespace cl {
 namespace {
 
 GamePlayRushGun* Arena() { return GamePlayRushGun::instance.Get(); }
+
+constexpr float kIntroSettle = 1.2f;    // seconds the camera takes to reach a new enemy
+constexpr float kSightDistance = 40.0f;  // how far ahead of the muzzle the sight marks
 
 // A barrier of a shut door that the enemy stands at.
 bool AtBarrier(const Node* enemy, const Node* barrier) {
@@ -106,6 +110,11 @@ void ArenaControls::Update() {
         return tapped;
     };
 
+    // Fire and pause are there while the run is live: not under a panel,
+    // during an introduction or once the player is down.
+    for (OverlayImage* b : {fireButton.Get(), pauseButton.Get()})
+        if (b) b->GetNode()->SetHidden(status != GamePlayRushGun::running);
+
     // The help overlay covers the screen until a tap (its lines included)
     // takes it away and starts the run.
     if (Node* help = helpScreen.Get(); help && help->ActiveSelf()) {
@@ -123,15 +132,18 @@ void ArenaControls::Update() {
     if (introShowing && !introducing) introducing = true, introTime = 0;
     if (introducing) {
         introTime += Time::deltaTime;
-        const bool tapped = tappedNow();
         // The camera has arrived at the enemy before a tap counts.
-        if (tapped && introTime > 1.2f && status == GamePlayRushGun::noStatus) {
+        const bool ready = introTime > kIntroSettle && status == GamePlayRushGun::noStatus;
+        if (Node* hint = introHint.Get()) hint->SetHidden(!ready);
+        if (ready && tappedNow()) {
             introducing = false;
+            if (Node* hint = introHint.Get()) hint->SetHidden(true);
             g->targetEnemy = nullptr;
             g->StartRoutine(g->ResumeEveryThing());
         }
         return;
     }
+    AimSight(*g);
 
     if (Input::GetButtonDown("Cancel")) {
         if (status == GamePlayRushGun::running) g->ButtonPressed(GamePlayRushGun::btnPaused);
@@ -176,6 +188,22 @@ void ArenaControls::Update() {
     } else if (aim && aim->LocalEulerAngles() == Vec3(0)) {
         yaw = pitch = 0;  // reset by a death or a respawn
     }
+}
+
+// The sight marks where the gun's line meets the path ahead, so dragging
+// the aim moves it; with no camera or a point behind it, it keeps its place.
+void ArenaControls::AimSight(GamePlayRushGun& g) {
+    OverlayImage* sight = crosshair.Get();
+    Node* muzzle = g.spawnPoint.Get();
+    Camera* cam = Camera::Main();
+    if (!sight || !muzzle || !cam || Screen::width <= 0 || Screen::height <= 0) return;
+    const Vec3 s = cam->WorldToScreenPoint(muzzle->Position() + muzzle->Forward() * kSightDistance);
+    if (s.z <= 0) return;
+    const Rect area = OverlayArea();
+    if (area.width <= 0 || area.height <= 0) return;
+    Node* n = sight->GetNode();
+    n->SetPosition({std::clamp(s.x / area.width, 0.0f, 1.0f), std::clamp((s.y - area.y) / area.height, 0.0f, 1.0f),
+                    n->Position().z});
 }
 
 void ArenaButton::OnPointerUp(const PointerEvent&) {

@@ -9,6 +9,7 @@
 
 namespace cl {
 
+class GamePlayRushGun;
 class OverlayImage;
 
 // On every pooled enemy, next to its Enemy record (which stays disabled: the
@@ -38,8 +39,10 @@ private:
 // overlay ("HelpScreen") starts the run, a tap anywhere ends an enemy's introduction.
 class ArenaControls : public Behaviour {
 public:
-    Ref<OverlayImage> fireButton;
+    Ref<OverlayImage> fireButton, pauseButton;  // shown only while the run is live
+    Ref<OverlayImage> crosshair;  // follows where the gun points
     Ref<Node> helpScreen;
+    Ref<Node> introHint;  // shown while an introduction waits for a tap
     float sensitivity = 0.15f;  // degrees per pixel of drag
     float maxYaw = 35, maxPitch = 20;
     void Update() override;
@@ -51,6 +54,7 @@ private:
     bool mouseOnFire = false;
     Vec2 lastMouse{0, 0};
     float yaw = 0, pitch = 0;
+    void AimSight(GamePlayRushGun& g);
 };
 
 // A panel button: tapped, it sends its value to the controller.

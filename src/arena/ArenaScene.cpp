@@ -1,5 +1,6 @@
 #include "arena/ArenaScene.h"
 
+#include "arena/ArenaLayout.h"
 #include "arena/ArenaParts.h"
 #include "arena/GamePlayRushGun.h"
 #include "art/Animations.h"
@@ -125,71 +126,86 @@ Template BulletTemplate() {
     });
 }
 
-OverlayImage* Picture(Node* root, const char* name, Vec3 at, Rect inset, const char* texture,
+OverlayImage* Picture(Node* parent, const char* name, float z, const char* texture,
                       Color c = {0.5f, 0.5f, 0.5f, 0.5f}) {
-    Node* n = Node::Create(name, root);
-    n->SetPosition(at);
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({0, 0, z});
     auto* img = n->AddComponent<OverlayImage>();
     img->texture = Textures::Get(texture);
-    img->pixelInset = inset;
     img->color = c;
     return img;
 }
 
-OverlayText* Words(Node* root, const char* name, Vec3 at, const std::string& text, int size) {
-    Node* n = Node::Create(name, root);
-    n->SetPosition(at);
+OverlayText* Words(ArenaLayout* lay, Node* parent, const char* name, float z, const std::string& english,
+                   TextAnchor anchor = TextAnchor::MiddleCenter) {
+    Node* n = Node::Create(name, parent);
+    n->SetLocalPosition({0, 0, z});
     auto* t = n->AddComponent<OverlayText>();
-    t->text = text;
-    t->fontSize = size;
-    t->anchor = TextAnchor::MiddleCenter;
+    lay->Say(t, english);
+    t->anchor = anchor;
     t->alignment = TextAlignment::Center;
     t->fontStyle = FontStyle::Bold;
     return t;
 }
 
-// Panel buttons follow their panel: shown while it is.
-class PanelButtons : public Behaviour {
-public:
-    Ref<OverlayImage> panel;
-    std::vector<Ref<OverlayImage>> buttons;
-    void Update() override {
-        const bool on = panel && !panel->GetNode()->Hidden();
-        for (auto& b : buttons)
-            if (b) b->enabled = on;
-    }
-};
-
+// Everything on the screen, on the grid of 480 x 320 that the controller
+// places its labels on (see ArenaLayout). Panels drop in from above with
+// their captions and buttons, which are their children.
 void BuildOverlay(Node* root, GamePlayRushGun& g, ArenaControls& c) {
-    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
-    const Rect full{0, 0, W, H};
-    const Rect panel{W * 0.25f, H * 0.2f, W * 0.5f, H * 0.6f};
-    g.guitexture_redAlert = Picture(root, "guitexture_redAlert", {0, 0, 2}, full, "dead_tint");
-    g.guiTexture_blackBg = Picture(root, "guiTexture_blackBg", {0, 0, 3}, full, "dim", {0.5f, 0.5f, 0.5f, 0.3f});
-    g.guiTexture_PauseAlert = Picture(root, "guiTexture_PauseAlert", {0, 0, 6}, panel, "panel");
-    g.guiTexture_DeadAlert = Picture(root, "guiTexture_DeadAlert", {0, 0, 6}, panel, "panel_alert");
+    auto* lay = root->AddComponent<ArenaLayout>();
+    const Vec2 corner{0, 0}, middle{0.5f, 0.5f};
+    const Rect full{0, 0, 480, 320};
 
-    const float bs = H * 0.14f;
-    OverlayImage* pause = Picture(root, "btnPaused", {1, 1, 5}, {-bs * 1.2f, -bs * 1.2f, bs, bs}, "btn_pause");
-    pause->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnPaused;
-    OverlayImage* resume = Picture(root, "btnResume", {0.5f, 0.25f, 8}, {-bs * 0.5f, 0, bs, bs}, "btn_resume");
+    g.guitexture_redAlert = Picture(root, "guitexture_redAlert", 2, "dead_tint");
+    lay->Place(g.guitexture_redAlert.Get(), corner, full);
+    g.guiTexture_blackBg = Picture(root, "guiTexture_blackBg", 3, "dim", {0.5f, 0.5f, 0.5f, 0.3f});
+    lay->Place(g.guiTexture_blackBg.Get(), corner, full);
+
+    // Pause: the title on the right of a pause sign, the resume button below.
+    OverlayImage* pausePanel = Picture(root, "guiTexture_PauseAlert", 6, "panel");
+    g.guiTexture_PauseAlert = pausePanel;
+    lay->Place(pausePanel, middle, {-150, -100, 300, 200});
+    Node* pp = pausePanel->GetNode();
+    lay->Place(Words(lay, pp, "pauseTitle", 1, "PAUSED"), middle, {0, 84}, 18);
+    lay->Place(Picture(pp, "pauseSign", 1, "btn_pause"), middle, {-55, 30, 64, 64}, true);
+    OverlayImage* resume = Picture(pp, "btnResume", 2, "btn_resume");
     resume->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnResume;
-    OverlayImage* cont = Picture(root, "btnContinue", {0.5f, 0.25f, 8}, {-bs * 1.3f, 0, bs, bs}, "btn_yes");
+    lay->Place(resume, middle, {0, -52, 46, 46}, true);
+    lay->Place(Words(lay, pp, "resumeCaption", 2, "RESUME"), middle, {0, -86}, 11);
+
+    // Death: the keys held (top left), the question, and the continue button
+    // with what it costs (bottom right); home leaves the arena.
+    OverlayImage* deadPanel = Picture(root, "guiTexture_DeadAlert", 6, "panel_alert");
+    g.guiTexture_DeadAlert = deadPanel;
+    lay->Place(deadPanel, middle, {-200, -145, 400, 295});
+    Node* dp = deadPanel->GetNode();
+    lay->Place(Words(lay, dp, "deadTitle", 1, "YOU ARE DOWN"), middle, {0, 122}, 20);
+    lay->Place(Picture(dp, "keysIcon", 1, "life_key"), middle, {-146, 78, 30, 30}, true);
+    OverlayImage* cont = Picture(dp, "btnContinue", 2, "btn_yes");
     cont->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnContinue;
-    // Leaving the arena: the main menu's command, from the death panel.
-    OverlayImage* home = Picture(root, "btnHome", {0.5f, 0.25f, 8}, {bs * 0.3f, 0, bs, bs}, "btn_home");
+    lay->Place(cont, middle, {90, -96, 52, 52}, true);
+    lay->Place(Words(lay, dp, "costCaption", 1, "Cost"), middle, {150, -86}, 12);
+    lay->Place(Picture(dp, "costIcon", 1, "life_key"), middle, {166, -117, 20, 20}, true);
+    // Leaving the arena: the main menu's command.
+    OverlayImage* home = Picture(dp, "btnHome", 2, "btn_home");
     home->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnNo;
     home->GetNode()->AddComponent<ArenaHomeButton>();
-    auto* pb = root->AddComponent<PanelButtons>();
-    pb->panel = g.guiTexture_PauseAlert;
-    pb->buttons = {resume};
-    auto* db = Node::Create("deadButtons", root)->AddComponent<PanelButtons>();
-    db->panel = g.guiTexture_DeadAlert;
-    db->buttons = {cont, home};
+    lay->Place(home, middle, {-90, -96, 52, 52}, true);
 
-    OverlayImage* fire = Picture(root, "fireButton", {1, 0, 5}, {-bs * 1.6f, H * 0.06f, bs * 1.3f, bs * 1.3f}, "btn_fire");
+    // The HUD: pause at the top right, fire at the bottom right, the sight
+    // where the gun points (ArenaControls moves it).
+    OverlayImage* pause = Picture(root, "btnPaused", 5, "btn_pause");
+    pause->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnPaused;
+    lay->Place(pause, {1, 1}, {-30, -30, 42, 42}, true);
+    c.pauseButton = pause;
+    // Named apart from the level HUD's fire button, which the kept hub carries.
+    OverlayImage* fire = Picture(root, "arenaFireButton", 5, "btn_fire");
+    lay->Place(fire, {1, 0}, {-46, 50, 58, 58}, true);
     c.fireButton = fire;
-    Picture(root, "crosshair", {0.5f, 0.5f, 1}, {-24, -24, 48, 48}, "crosshair");
+    OverlayImage* sight = Picture(root, "crosshair", 1, "crosshair");
+    sight->GetNode()->SetPosition({0.5f, 0.5f, 1});
+    lay->Place(sight, corner, {0, 0, 22, 22}, true);
+    c.crosshair = sight;
 
     Node* score = Node::Create("scoreLabel", root);
     score->SetPosition({0.5f, 0.5f, 7});
@@ -198,15 +214,25 @@ void BuildOverlay(Node* root, GamePlayRushGun& g, ArenaControls& c) {
     st->fontStyle = FontStyle::Bold;
     g.scoreLabel = st;
 
+    // A new enemy type is being shown: what it is and how to go on.
+    Node* hint = Node::Create("introHint", root);
+    hint->SetPosition({0, 0, 12});
+    lay->Place(Words(lay, hint, "introTitle", 0, "NEW ENEMY"), {0.5f, 1}, {0, -34}, 24);
+    lay->Place(Words(lay, hint, "introTap", 0, "Tap to fight on"), {0.5f, 0}, {0, 34}, 14);
+    hint->SetHidden(true);
+    c.introHint = hint;
+
     // The help overlay: how to play; a tap starts the run.
-    OverlayImage* help = Picture(root, "HelpScreen", {0, 0, 20}, full, "dim", {0.5f, 0.5f, 0.5f, 0.45f});
-    const int big = static_cast<int>(H * 0.07f), small = static_cast<int>(H * 0.035f);
-    Words(help->GetNode(), "helpTitle", {0.5f, 0.72f, 21}, "ARENA", big);
-    Words(help->GetNode(), "helpLine1", {0.5f, 0.58f, 21}, "Hold the path against endless waves.", small);
-    Words(help->GetNode(), "helpLine2", {0.5f, 0.51f, 21}, "Hold FIRE or Space to shoot; drag to aim.", small);
-    Words(help->GetNode(), "helpLine3", {0.5f, 0.44f, 21}, "Life keys bring you back; each continue costs double.", small);
-    Words(help->GetNode(), "helpLine4", {0.5f, 0.3f, 21}, "Tap to start", small);
-    c.helpScreen = help->GetNode();
+    OverlayImage* help = Picture(root, "HelpScreen", 20, "dim", {0.5f, 0.5f, 0.5f, 0.45f});
+    lay->Place(help, corner, full);
+    Node* hp = help->GetNode();
+    lay->Place(Words(lay, hp, "helpTitle", 1, "ARENA"), middle, {0, 72}, 26);
+    lay->Place(Words(lay, hp, "helpLine1", 1, "Hold the path against endless waves."), middle, {0, 26}, 13);
+    lay->Place(Words(lay, hp, "helpLine2", 1, "Hold FIRE or Space to shoot; drag to aim."), middle, {0, 4}, 13);
+    lay->Place(Words(lay, hp, "helpLine3", 1, "Life keys bring you back; each continue costs double."), middle, {0, -18}, 13);
+    lay->Place(Words(lay, hp, "helpLine4", 1, "Tap to start"), middle, {0, -62}, 13);
+    c.helpScreen = hp;
+    lay->Apply();
 }
 
 void BuildArenaScene() {

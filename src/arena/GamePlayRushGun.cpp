@@ -1,5 +1,7 @@
 #include "arena/GamePlayRushGun.h"
 
+#include "arena/ArenaLayout.h"
+
 #include "enemies/Enemy.h"
 #include "shell/Monitor.h"
 #include "platform/Audio.h"
@@ -21,6 +23,13 @@
 
 namespace cl {
 
+namespace {
+// Labels are made at the screen's middle, above the panels: their offsets
+// on the grid count from there (made at the origin, the bottom left corner,
+// the keys and the message would stand off the screen).
+const Vec3 kLabelHome{0.5f, 0.5f, 9};
+}  // namespace
+
 int GamePlayRushGun::gameStatus = GamePlayRushGun::noStatus;
 Instance<GamePlayRushGun> GamePlayRushGun::instance{"GamePlayRushGun"};
 
@@ -36,17 +45,24 @@ void GamePlayRushGun::Awake() {
     Time::timeScale = 1;
 }
 
+// The grid is the overlay's area: the screen less an advert banner's strip,
+// which the overlay lays out above (placed on the whole screen's height, the
+// score would stand above the top edge while a banner shows).
 Vec2 GamePlayRushGun::Grid(float a, float b) const {
-    return {static_cast<float>(static_cast<int>(Screen::width * a) / 480),
-            static_cast<float>(static_cast<int>(Screen::height * b) / 320)};
+    const Rect area = OverlayArea();
+    const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+    return {static_cast<float>(static_cast<int>(w * a) / 480), static_cast<float>(static_cast<int>(h * b) / 320)};
 }
+
+int GamePlayRushGun::AreaHeight() { return static_cast<int>(OverlayArea().height); }
 
 VOLabel GamePlayRushGun::NewLabel(const char* name, Vec2 grid, const std::string& text, float size) {
     Node* n = nullptr;
     if (VolabelInstantiater* f = VolabelInstantiater::instance.Get(); f && f->volabelPerfab)
-        n = f->volabelPerfab.Instantiate(Vec3(0));
+        n = f->volabelPerfab.Instantiate(kLabelHome);
     if (!n) {  // no label factory in the scene: a bare overlay text does the same job
         n = Node::Create(name);
+        n->SetPosition(kLabelHome);
         n->AddComponent<OverlayText>();
     }
     n->SetName(name);
@@ -110,7 +126,7 @@ void GamePlayRushGun::Start() {
         enemyArray[i] = e;
     }
 
-    const float m = static_cast<float>((Screen::height * 20) / 320);
+    const float m = static_cast<float>((AreaHeight() * 20) / 320);
     for (size_t i = 0; i < popUpLabels.size(); ++i) {
         VOLabel l = NewLabel("popUpLabel", {0, 0}, "DummyStr", m);
         l.setAnchor(TextAnchor::MiddleCenter);
@@ -122,11 +138,8 @@ void GamePlayRushGun::Start() {
         popUpLabels[i] = l;
     }
 
-    if (OverlayText* s = scoreLabel.Get()) {
-        s->fontSize = (Screen::height * 25) / 320;
-        s->pixelOffset = Grid(-220, 155);
-        s->color = Color::White();
-    }
+    PlaceScore();
+    if (OverlayText* s = scoreLabel.Get()) s->color = Color::White();
     ScoreText();
 
     label_Keys = NewLabel("label_Keys", {160, 140}, "Keys : " + std::to_string(availableKeys), m * 1.2f);
@@ -170,7 +183,17 @@ void GamePlayRushGun::CrossFadePlayer(const char* clip) {
 }
 
 void GamePlayRushGun::ScoreText() {
-    if (OverlayText* s = scoreLabel.Get()) s->text = "Score : " + std::to_string(score);
+    if (OverlayText* s = scoreLabel.Get()) {
+        SayInArena(s, "Score : ");
+        s->text += std::to_string(score);
+    }
+}
+
+void GamePlayRushGun::PlaceScore() {
+    if (OverlayText* s = scoreLabel.Get()) {
+        s->fontSize = (AreaHeight() * 25) / 320;
+        s->pixelOffset = Grid(-220, 155);
+    }
 }
 
 Enemy* GamePlayRushGun::EnemyAt(size_t slot) const {

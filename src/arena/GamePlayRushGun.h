@@ -105,6 +105,8 @@ public:
     void SetPopUpLableDeactive();
 
     Enemy* EnemyAt(size_t slot) const;
+    // The score's size and place on the grid of the overlay's area.
+    void PlaceScore();
     static void RegisterStatics();
 
 private:
@@ -115,6 +117,7 @@ private:
     void ScoreText();
     VOLabel NewLabel(const char* name, Vec2 grid, const std::string& text, float size);
     Vec2 Grid(float a, float b) const;
+    static int AreaHeight();
     void PlaceAndHide(OverlayImage* img) const;
     Ref<Node> enemiesParent, labelsParent;
 };

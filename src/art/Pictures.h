@@ -12,7 +12,7 @@
 //   be tinted), "level_marker", "level_marker_ring", "promo_frame", "panel",
 //   "panel_alert", "panel_wide", "dim", "title_emblem", "palette".
 // HUD: "health_frame", "health_fill", "crosshair", "grenade_warning",
-//   "bot_indicator", "pointer_indicator", "blood_0".."blood_4" (screen
+//   "bot_indicator", "pointer_indicator", "life_key" (the arena's), "blood_0".."blood_4" (screen
 //   splashes), "low_health" (red vignette), "dead_tint".
 // Adverts: "ad_arena", "ad_levels" (512 x 288 posters), "ad_banner_arena",
 //   "ad_banner_levels" (512 x 80), "ad_close", "ad_skip", "ad_badge".

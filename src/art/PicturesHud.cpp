@@ -86,6 +86,20 @@ void BotIndicator(Painter& p) {
     p.Circle(c + Vec2(0, -11), 4.2f, pal::paper);
 }
 
+// A life key of the arena: a round bow, the shaft and two teeth, in amber
+// with a dark edge so it reads on any panel.
+void LifeKey(Painter& p) {
+    auto key = [](Vec2 q) {
+        const float bow = std::abs(sdf::Circle(q, {19, 32}, 11)) - 4.5f;
+        const float shaft = sdf::RoundBox(q, {41, 32}, {16, 3.5f}, 1.5f);
+        const float tooth1 = sdf::RoundBox(q, {48, 40}, {3, 6}, 1);
+        const float tooth2 = sdf::RoundBox(q, {55, 38.5f}, {2.5f, 4.5f}, 1);
+        return std::min({bow, shaft, tooth1, tooth2});
+    };
+    p.Fill({0, 0}, {64, 64}, [&](Vec2 q) { return key(q) - 2.5f; }, pal::ink);
+    p.Shade({0, 0}, {64, 64}, key, [](Vec2 q, float) { return pal::Mix(pal::accentLit, pal::accent, q.y / 64.0f); });
+}
+
 void PointerIndicator(Painter& p) {
     auto arrow = [](Vec2 q) {
         return std::min(sdf::Convex(q, {{32, 6}, {56, 30}, {8, 30}}), sdf::RoundBox(q, {32, 42}, {9, 14}, 2));
@@ -155,6 +169,7 @@ void RegisterHudPictures() {
     RegisterPicture("grenade_warning", 128, 128, GrenadeWarning);
     RegisterPicture("bot_indicator", 64, 64, BotIndicator);
     RegisterPicture("pointer_indicator", 64, 64, PointerIndicator);
+    RegisterPicture("life_key", 64, 64, LifeKey);
     for (int i = 0; i < kBloodPictures; ++i)
         RegisterPicture("blood_" + std::to_string(i), 256, 256,
                         [i](Painter& p) { BloodSplash(p, 101 + i * 7, true); });

@@ -25,11 +25,15 @@ TextMeasure::Fn TextMeasure::measure = &TextMeasure::Estimate;
 
 // A fraction of the screen less the strips an advert banner takes (the same
 // insets the canvases lay out in), so a banner never covers a HUD button.
+Rect OverlayArea() {
+    const float bottom = Canvas::InsetBottom();
+    return {0, bottom, static_cast<float>(Screen::width), static_cast<float>(Screen::height) - bottom - Canvas::InsetTop()};
+}
+
 static Vec2 OverlayOrigin(const Node& n) {
     const Vec3 p = n.Position();
-    const float bottom = Canvas::InsetBottom();
-    const float height = static_cast<float>(Screen::height) - bottom - Canvas::InsetTop();
-    return {p.x * Screen::width, bottom + p.y * height};
+    const Rect area = OverlayArea();
+    return {area.x + p.x * area.width, area.y + p.y * area.height};
 }
 
 Rect OverlayImage::ScreenRect() const {

@@ -39,12 +39,17 @@ public:
     Color color = Color::White();
     std::shared_ptr<Font> font;
     FontStyle fontStyle = FontStyle::Normal;
+    bool rightToLeft = false;  // set for Arabic: the line reads from the right
     bool enabled = true;
 
     Rect ScreenRect() const;
     bool HitTest(Vec2 screenPoint) const;
     bool Showing() const;
 };
+
+// The part of the screen the overlay lays out in, in pixels: the whole
+// screen less the strips an advert banner takes.
+Rect OverlayArea();
 
 // The engine module of the overlay layer: answers picking and screen
 // rectangles for overlay images and texts.

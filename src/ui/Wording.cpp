@@ -32,6 +32,23 @@ const std::map<std::string, Words>& Table() {
         {"NO", {"NO", "لا"}},
         {"FIRE", {"FIRE", "إطلاق"}},
         {"Loading...", {"Loading...", "جارٍ التحميل..."}},
+        // The arena.
+        {"ARENA", {"ARENA", "الساحة"}},
+        {"Hold the path against endless waves.", {"Hold the path against endless waves.", "اصمد على الطريق أمام موجات لا تنتهي."}},
+        {"Hold FIRE or Space to shoot; drag to aim.",
+         {"Hold FIRE or Space to shoot; drag to aim.", "اضغط مطولًا على إطلاق أو المسافة للرمي، واسحب للتصويب."}},
+        {"Life keys bring you back; each continue costs double.",
+         {"Life keys bring you back; each continue costs double.", "مفاتيح الحياة تعيدك إلى القتال، وكل متابعة تكلف الضعف."}},
+        {"Tap to start", {"Tap to start", "المس للبدء"}},
+        {"Score : ", {"Score : ", "النقاط : "}},
+        {"Game nnPaused!!!", {"Game\nPaused!!!", "اللعبة\nمتوقفة!!!"}},
+        {"Use life keys to Continue the game ? ",
+         {"Use life keys to Continue the game ? ", "استخدم مفاتيح الحياة لمتابعة اللعب؟"}},
+        {"YOU ARE DOWN", {"YOU ARE DOWN", "لقد سقطت"}},
+        {"Your keys", {"Your keys", "مفاتيحك"}},
+        {"Cost", {"Cost", "التكلفة"}},
+        {"NEW ENEMY", {"NEW ENEMY", "عدو جديد"}},
+        {"Tap to fight on", {"Tap to fight on", "المس لمواصلة القتال"}},
     };
     return table;
 }

@@ -99,7 +99,8 @@ TEST_F(ArenaFixture, PauseStopsTimeOnlyOnceThePanelHasDroppedIn) {
     Press("btnPaused", 1);
     EXPECT_EQ(G::gameStatus, G::noStatus);
     EXPECT_FALSE(g.guiTexture_PauseAlert->GetNode()->Hidden());
-    EXPECT_EQ(g.label_Alert.self->GetComponent<OverlayText>()->text, "Game nnPaused!!!");
+    // The plain "nn" of the message is shown as a line break.
+    EXPECT_EQ(g.label_Alert.self->GetComponent<OverlayText>()->text, "Game\nPaused!!!");
     Frame(28);  // about 0.5 s after the tap
     EXPECT_EQ(Time::timeScale, 1.0f);
     Frame(10);

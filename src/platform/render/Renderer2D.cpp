@@ -72,7 +72,7 @@ void Renderer::Draw2D(Engine& engine, int width, int height) {
             sprites.Quad(e.image->ScreenRect(), fullUv, Doubled(e.image->color), e.image->texture);
         } else {
             OverlayText& t = *e.text;
-            const auto& shaped = sprites.Shaped(t.text, t.fontSize, t.font.get(), t.fontStyle, t.lineSpacing, false);
+            const auto& shaped = sprites.Shaped(t.text, t.fontSize, t.font.get(), t.fontStyle, t.lineSpacing, t.rightToLeft);
             Rect r = t.ScreenRect();
             sprites.Text(shaped, {r.x, r.yMax()}, std::max(r.width, shaped.size.x), HAlign(t.alignment), t.color);
         }

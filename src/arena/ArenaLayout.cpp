@@ -1,0 +1,74 @@
+#include "arena/ArenaLayout.h"
+
+#include "arena/GamePlayRushGun.h"
+#include "platform/Overlay.h"
+#include "shell/Monitor.h"
+#include "ui/Wording.h"
+
+#include <cmath>
+
+namespace cl {
+
+Vec2 ArenaLayout::Unit() {
+    const Rect area = OverlayArea();
+    return {area.width / 480.0f, area.height / 320.0f};
+}
+
+void ArenaLayout::Place(OverlayImage* image, Vec2 anchor, Rect grid, bool square) {
+    if (!image) return;
+    items.push_back({image, nullptr, anchor, grid, square});
+    laidFor = {0, 0, -1, -1};
+}
+
+void ArenaLayout::Place(OverlayText* text, Vec2 anchor, Vec2 grid, float size) {
+    if (!text) return;
+    items.push_back({nullptr, text, anchor, {grid.x, grid.y, 0, size}, false});
+    laidFor = {0, 0, -1, -1};
+}
+
+void ArenaLayout::Say(OverlayText* text, const std::string& english) {
+    if (!text) return;
+    SayInArena(text, english);
+    words.emplace_back(text, english);
+}
+
+void ArenaLayout::Start() {
+    for (auto& [text, english] : words) SayInArena(text.Get(), english);
+    Apply();
+}
+
+void ArenaLayout::Lay(const Item& item, Vec2 area, Vec2 unit) const {
+    const Vec2 origin{area.x * item.anchor.x, area.y * item.anchor.y};
+    if (OverlayImage* img = item.image.Get()) {
+        if (item.square) {
+            const float side = item.grid.height * unit.y;
+            img->pixelInset = {origin.x + item.grid.x * unit.x - side / 2, origin.y + item.grid.y * unit.y - side / 2,
+                               side, side};
+        } else {
+            img->pixelInset = {origin.x + item.grid.x * unit.x, origin.y + item.grid.y * unit.y,
+                               item.grid.width * unit.x, item.grid.height * unit.y};
+        }
+    } else if (OverlayText* t = item.text.Get()) {
+        t->pixelOffset = {std::round(origin.x + item.grid.x * unit.x), std::round(origin.y + item.grid.y * unit.y)};
+        t->fontSize = std::max(1, static_cast<int>(item.grid.height * unit.y));
+    }
+}
+
+void ArenaLayout::Apply() {
+    const Rect area = OverlayArea();
+    if (area.width == laidFor.width && area.height == laidFor.height && area.y == laidFor.y) return;
+    laidFor = area;
+    const Vec2 unit = Unit();
+    for (const Item& item : items) Lay(item, {area.width, area.height}, unit);
+    // The score stays where the controller puts it, on the same grid.
+    if (GamePlayRushGun* g = GamePlayRushGun::instance.Get()) g->PlaceScore();
+}
+
+void SayInArena(OverlayText* text, const std::string& english) {
+    if (!text) return;
+    const int language = Monitor::selectedLanguage;
+    text->text = Wording::Shown(english, language);
+    text->rightToLeft = language == 1;
+}
+
+}  // namespace cl
