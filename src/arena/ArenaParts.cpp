@@ -22,7 +22,14 @@ namespace {
 GamePlayRushGun* Arena() { return GamePlayRushGun::instance.Get(); }
 
 constexpr float kIntroSettle = 1.2f;    // seconds the camera takes to reach a new enemy
-constexpr float kSightDistance = 40.0f;  // how far ahead of the muzzle the sight marks
+constexpr float kSightDistance = 40.0f;  // how far ahead of the gun the resting sight marks
+
+// Where the gun's own line is on the screen, that far ahead.
+Vec2 RestingSight(const Node& aim, const Camera& cam) {
+    const Vec3 s = cam.WorldToScreenPoint(aim.Position() + aim.Forward() * kSightDistance);
+    if (s.z <= 0) return {Screen::width * 0.5f, Screen::height * 0.5f};
+    return {s.x, s.y};
+}
 
 // A barrier of a shut door that the enemy stands at.
 bool AtBarrier(const Node* enemy, const Node* barrier) {
@@ -143,7 +150,6 @@ void ArenaControls::Update() {
         }
         return;
     }
-    AimSight(*g);
 
     if (Input::GetButtonDown("Cancel")) {
         if (status == GamePlayRushGun::running) g->ButtonPressed(GamePlayRushGun::btnPaused);
@@ -181,29 +187,46 @@ void ArenaControls::Update() {
     }
     if (firing) g->ShootBullet();
 
-    if (Node* aim = g->playerAnglePoint.Get(); aim && (drag.x != 0 || drag.y != 0)) {
-        yaw = std::clamp(yaw + drag.x * sensitivity, -maxYaw, maxYaw);
-        pitch = std::clamp(pitch - drag.y * sensitivity, -maxPitch, maxPitch);
-        aim->SetLocalEulerAngles({pitch, yaw, 0});
-    } else if (aim && aim->LocalEulerAngles() == Vec3(0)) {
-        yaw = pitch = 0;  // reset by a death or a respawn
-    }
+    AimSight(*g, drag);
 }
 
-// The sight marks where the gun's line meets the path ahead, so dragging
-// the aim moves it; with no camera or a point behind it, it keeps its place.
-void ArenaControls::AimSight(GamePlayRushGun& g) {
-    OverlayImage* sight = crosshair.Get();
-    Node* muzzle = g.spawnPoint.Get();
+// Dragging moves the sight; the gun turns so that its line passes under the
+// sight where the sight's ray comes down to the gun's height, which is where
+// an enemy under the sight stands, so a shot goes where the player looks.
+// Until the first drag (and after a death or a respawn, which level the gun)
+// the sight marks where the level gun's line is, ahead on the path.
+void ArenaControls::AimSight(GamePlayRushGun& g, Vec2 drag) {
+    OverlayImage* mark = crosshair.Get();
+    Node* aim = g.playerAnglePoint.Get();
     Camera* cam = Camera::Main();
-    if (!sight || !muzzle || !cam || Screen::width <= 0 || Screen::height <= 0) return;
-    const Vec3 s = cam->WorldToScreenPoint(muzzle->Position() + muzzle->Forward() * kSightDistance);
-    if (s.z <= 0) return;
     const Rect area = OverlayArea();
-    if (area.width <= 0 || area.height <= 0) return;
-    Node* n = sight->GetNode();
-    n->SetPosition({std::clamp(s.x / area.width, 0.0f, 1.0f), std::clamp((s.y - area.y) / area.height, 0.0f, 1.0f),
-                    n->Position().z});
+    if (!aim || !cam || area.width <= 0 || area.height <= 0) return;
+    if (drag.x != 0 || drag.y != 0) {
+        if (!sightMoved) sight = RestingSight(*aim, *cam);
+        sightMoved = true;
+        const float margin = area.height * 0.05f;
+        sight.x = std::clamp(sight.x + drag.x * sensitivity, area.x + margin, area.xMax() - margin);
+        sight.y = std::clamp(sight.y + drag.y * sensitivity, area.y + margin, area.yMax() - margin);
+    } else if (sightMoved && aim->LocalEulerAngles() == Vec3(0) && lastAim != Vec3(0)) {
+        sightMoved = false;
+    }
+    if (!sightMoved) {
+        sight = RestingSight(*aim, *cam);
+    } else {
+        const Ray ray = cam->ScreenPointToRay(sight);
+        Vec3 target = ray.origin + ray.direction * kSightDistance;
+        if (ray.direction.y < -1e-3f) {
+            const float t = (aim->Position().y - ray.origin.y) / ray.direction.y;
+            if (t > 0) target = ray.origin + ray.direction * t;
+        }
+        const Vec3 dir = target - aim->Position();
+        if (math::Length(dir) > 1.0f) aim->SetRotation(math::LookRotation(math::Normalize(dir)));
+    }
+    lastAim = aim->LocalEulerAngles();
+    if (mark) {
+        Node* n = mark->GetNode();
+        n->SetPosition({(sight.x - area.x) / area.width, (sight.y - area.y) / area.height, n->Position().z});
+    }
 }
 
 void ArenaButton::OnPointerUp(const PointerEvent&) {

@@ -43,8 +43,7 @@ public:
     Ref<OverlayImage> crosshair;  // follows where the gun points
     Ref<Node> helpScreen;
     Ref<Node> introHint;  // shown while an introduction waits for a tap
-    float sensitivity = 0.15f;  // degrees per pixel of drag
-    float maxYaw = 35, maxPitch = 20;
+    float sensitivity = 1.0f;  // pixels the sight moves per pixel of drag
     void Update() override;
 
 private:
@@ -53,8 +52,10 @@ private:
     int fireTouch = -1;
     bool mouseOnFire = false;
     Vec2 lastMouse{0, 0};
-    float yaw = 0, pitch = 0;
-    void AimSight(GamePlayRushGun& g);
+    Vec2 sight{0, 0};  // where the sight is, in pixels
+    bool sightMoved = false;  // dragged since the run (or the respawn) began
+    Vec3 lastAim{0};
+    void AimSight(GamePlayRushGun& g, Vec2 drag);
 };
 
 // A panel button: tapped, it sends its value to the controller.

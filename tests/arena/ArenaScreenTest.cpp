@@ -4,6 +4,8 @@
 // the sight that follows the aim.
 #include "arena/ArenaParts.h"
 #include "arena/GamePlayRushGun.h"
+#include "enemies/Enemy.h"
+#include "platform/Render.h"
 #include "platform/Canvas.h"
 #include "platform/Prefs.h"
 #include "platform/ads/HouseAds.h"
@@ -152,6 +154,44 @@ TEST_F(ArenaScreen, TheSightFollowsTheAimWhenThePlayerDrags) {
     Input::QueuePointer(4, TouchPhase::Ended, {600, 360});
     Frame();
     EXPECT_GT(sight->Position().x, before.x + 0.05f);
+}
+
+// The sight dragged onto an enemy off the gun's resting line, then Space
+// held: the shots go where the sight is and bring it down.
+TEST_F(ArenaScreen, ShotsGoWhereTheSightHasBeenDragged) {
+    StartRun();
+    G& g = Arena();
+    Enemy* e = g.EnemyAt(0);
+    Node* n = e->GetNode();
+    n->SetActive(true);
+    e->enemyStatus = Enemy::actived;
+    e->enmHealth = 5;
+    n->SetPosition({5, 0, 22});
+    n->SetLocalScale(Vec3(1));
+    Frame();
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const Vec3 at = cam->WorldToScreenPoint(n->Position() + Vec3(0, 1, 0));
+    const Vec3 rest = Named("crosshair")->Position();
+    const Vec2 from{rest.x * 1280, rest.y * 720};
+    const Vec2 to{at.x, at.y};
+    Input::QueuePointer(4, TouchPhase::Began, {300, 300});
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        Input::QueuePointer(4, TouchPhase::Moved, Vec2(300, 300) + (to - from) * (i / 10.0f));
+        Frame();
+    }
+    Input::QueuePointer(4, TouchPhase::Ended, Vec2(300, 300) + (to - from));
+    Frame();
+    const Vec3 sight = Named("crosshair")->Position();
+    EXPECT_NEAR(sight.x * 1280, to.x, 2.0f);
+    EXPECT_NEAR(sight.y * 720, to.y, 2.0f);
+    Input::QueueButton("Jump", true);
+    for (int f = 0; f < 90 && e->enemyStatus == Enemy::actived; ++f) Frame();
+    Input::QueueButton("Jump", false);
+    Frame();
+    EXPECT_EQ(e->enemyStatus, Enemy::deActived);
+    EXPECT_EQ(g.score, 50);
 }
 
 }  // namespace
