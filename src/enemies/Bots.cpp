@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -22,10 +23,6 @@ int Bots::botImageFlag = 0;
 namespace {
 const StaticState::Declaration kStatics{"Bots"};
 
-void PlayOnController(const std::shared_ptr<AudioClip>& clip) {
-    if (GamePlay* g = GamePlay::instance.Get())
-        if (g->audioSource && clip) g->audioSource->PlayOneShot(clip);
-}
 void PlayBlast() {
     if (GamePlay* g = GamePlay::instance.Get()) g->PlayBlastSound();
 }
@@ -58,7 +55,7 @@ void Bots::Start() {
         }
         botAlertImage = img;
     }
-    PlayOnController(alertSound);
+    playerlink::PlayOnce(alertSound);
     agent = GetComponent<NavAgent>();
     SetBarFrame(healthBar, false);
     actualWidth = healthBar ? healthBar->LocalScale().x : 1.0f;
@@ -152,7 +149,7 @@ Routine Bots::StartBlinking() {
     }
 }
 
-void Bots::PlayAlertSound() { PlayOnController(sound_alert); }
+void Bots::PlayAlertSound() { playerlink::PlayOnce(sound_alert); }
 
 void Bots::RegisterStatics() {
     StaticState::Register(

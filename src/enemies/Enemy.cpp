@@ -125,10 +125,7 @@ void Enemy::SetStatus(int status) {
 
 // ------------------------------------------------------------------ helpers
 
-void Enemy::PlayOnce(const std::shared_ptr<AudioClip>& clip) const {
-    if (!clip) return;
-    if (AudioSource* src = playerlink::Audio()) src->PlayOneShot(clip);
-}
+void Enemy::PlayOnce(const std::shared_ptr<AudioClip>& clip) const { playerlink::PlayOnce(clip); }
 
 void Enemy::SetAnim(const char* name, bool value) const {
     if (Animator* a = animator.Get()) a->SetBool(name, value);

@@ -1,6 +1,7 @@
 #include "enemies/FlyingBots.h"
 
 #include "enemies/EnemyManager.h"
+#include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -25,11 +26,6 @@ constexpr float kBulletSpeed = 70.0f;  // units a second
 Node* MainCameraNode() {
     Camera* c = Camera::Main();
     return c ? c->GetNode() : nullptr;
-}
-
-void PlayOnController(const std::shared_ptr<AudioClip>& clip) {
-    if (GamePlay* g = GamePlay::instance.Get())
-        if (g->audioSource && clip) g->audioSource->PlayOneShot(clip);
 }
 
 Node* FindChild(Node& root, const char* name) {
@@ -111,7 +107,7 @@ Routine FlyingBots::MoveTowardsTarget(Ref<Node> trg) {
     const int flight = life;
     if (playAlertSoundFlag == 1) {
         playAlertSoundFlag = 0;
-        PlayOnController(alertSound);
+        playerlink::PlayOnce(alertSound);
     }
     Log::Write("FlyingBots: \"" + N().Name() + "\" flying to \"" + trg->Name() + "\"");
     status = 2;
