@@ -38,10 +38,14 @@ void BM_LoadLevelTableAndLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelTableAndLayout)->Unit(benchmark::kMillisecond);
 
-// An engine whose only scene is the street's world, booted into it.
+// An engine whose only scene is the street's world, booted into it; without
+// the layout the benchmark is skipped and there is no engine.
 struct StreetEngine {
-    StreetEngine() : layout(cl::LoadLevelLayout(DataFile("layouts/street.json"))) {
-        if (!layout) return;
+    explicit StreetEngine(benchmark::State& state) : layout(cl::LoadLevelLayout(DataFile("layouts/street.json"))) {
+        if (!layout) {
+            state.SkipWithError("no layout");
+            return;
+        }
         cl::Scenes::Clear();
         cl::Scenes::Register("bench_level", [this] { cl::BuildLevelWorld(*layout); });
         engine = std::make_unique<cl::Engine>();
@@ -56,11 +60,8 @@ struct StreetEngine {
 
 // One scene load of the street: unload, build, navigation mesh.
 void BM_BuildStreetWorld(benchmark::State& state) {
-    StreetEngine street;
-    if (!street.engine) {
-        state.SkipWithError("no layout");
-        return;
-    }
+    StreetEngine street(state);
+    if (!street.engine) return;
     cl::Engine& engine = *street.engine;
     engine.Step(1.0 / 60);
     size_t nodes = 0;
@@ -81,11 +82,8 @@ BENCHMARK(BM_BuildStreetWorld)->Unit(benchmark::kMillisecond);
 // What a level's frame pays for its static world alone: physics steps and
 // navigation with nothing moving.
 void BM_StreetWorldFrame(benchmark::State& state) {
-    StreetEngine street;
-    if (!street.engine) {
-        state.SkipWithError("no layout");
-        return;
-    }
+    StreetEngine street(state);
+    if (!street.engine) return;
     for (int i = 0; i < 10; ++i) street.engine->Step(1.0 / 60);
     for (auto _ : state) street.engine->Step(1.0 / 60);
 }
