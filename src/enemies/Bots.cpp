@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/HealthBar.h"
 #include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
@@ -32,9 +33,6 @@ void ShakeCamera(Vec3 amount, float seconds) {
 void CountKill(int kind) {
     if (EnemyManager* m = EnemyManager::instance.Get()) m->CountEnemiesKilled(kind);
 }
-void SetBarFrame(const Ref<Node>& bar, bool on) {
-    if (bar && bar->Parent()) bar->Parent()->SetActive(on);
-}
 // The explosion 1 unit above the bot, turned as the template is.
 void Explode(const Template& t, Node& bot) {
     if (t) t.Instantiate(bot.Position() + Vec3{0, 1, 0});
@@ -57,7 +55,7 @@ void Bots::Start() {
     }
     playerlink::PlayOnce(alertSound);
     agent = GetComponent<NavAgent>();
-    SetBarFrame(healthBar, false);
+    healthbar::ShowFrame(healthBar, false);
     actualWidth = healthBar ? healthBar->LocalScale().x : 1.0f;
     damagePerShoot = actualWidth / static_cast<float>(health > 0 ? health : 1);
 
@@ -108,17 +106,13 @@ void Bots::Update() {
 Routine Bots::ReduceHealth(int damage) {
     if (dead) co_return;  // a hit in its last moment
     Ref<Bots> self(this);
-    SetBarFrame(healthBar, true);
-    if (healthBar) {
-        Vec3 s = healthBar->LocalScale();
-        s.x -= damagePerShoot;
-        healthBar->SetLocalScale(s);
-    }
+    healthbar::ShowFrame(healthBar, true);
+    healthbar::Shrink(healthBar, damagePerShoot);
     health -= damage;
     if (health > 0) co_return;
     dead = true;
     ShakeCamera({0.25f, 0.2f, 0.2f}, 0.2f);
-    SetBarFrame(healthBar, false);
+    healthbar::ShowFrame(healthBar, false);
     DestroyIndicator();
     if (body) body->SetActive(false);
     if (Collider* c = GetComponent<Collider>()) c->SetEnabled(false);

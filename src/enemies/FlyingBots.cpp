@@ -1,6 +1,7 @@
 #include "enemies/FlyingBots.h"
 
 #include "enemies/EnemyManager.h"
+#include "enemies/HealthBar.h"
 #include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
@@ -68,9 +69,7 @@ void FlyingBots::Start() {
 
 void FlyingBots::OnDestroy() { Tween::Stop(GetNode()); }
 
-void FlyingBots::SetBarFrameActive(bool on) const {
-    if (healthBar && healthBar->Parent()) healthBar->Parent()->SetActive(on);
-}
+void FlyingBots::SetBarFrameActive(bool on) const { healthbar::ShowFrame(healthBar, on); }
 
 // ------------------------------------------------------------------ wobble
 
@@ -239,11 +238,7 @@ void FlyingBots::ReduceHealth(float damage) {
     enmHealth -= damage;
     if (enmHealth > 0 && N().CompareTag("flyingBot_1")) {
         SetBarFrameActive(true);
-        if (healthBar) {
-            Vec3 s = healthBar->LocalScale();
-            s.x -= damagePerShoot;
-            healthBar->SetLocalScale(s);
-        }
+        healthbar::Shrink(healthBar, damagePerShoot);
         return;
     }
     if (status == -1) return;  // already down: its death was counted once
