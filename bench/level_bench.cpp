@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,17 +40,31 @@ void BM_LoadLevelTableAndLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelTableAndLayout)->Unit(benchmark::kMillisecond);
 
+// An engine whose only scene is the street's world, booted into it; without
+// the layout the benchmark is skipped and there is no engine.
+struct StreetEngine {
+    explicit StreetEngine(benchmark::State& state) : layout(cl::LoadLevelLayout(DataFile("layouts/street.json"))) {
+        if (!layout) {
+            state.SkipWithError("no layout");
+            return;
+        }
+        cl::Scenes::Clear();
+        cl::Scenes::Register("bench_level", [this] { cl::BuildLevelWorld(*layout); });
+        engine = std::make_unique<cl::Engine>();
+        engine->Boot(0);
+    }
+    ~StreetEngine() {
+        if (engine) cl::Scenes::Clear();
+    }
+    std::optional<cl::LevelLayout> layout;
+    std::unique_ptr<cl::Engine> engine;
+};
+
 // One scene load of the street: unload, build, navigation mesh.
 void BM_BuildStreetWorld(benchmark::State& state) {
-    auto layout = cl::LoadLevelLayout(DataFile("layouts/street.json"));
-    if (!layout) {
-        state.SkipWithError("no layout");
-        return;
-    }
-    cl::Scenes::Clear();
-    cl::Scenes::Register("bench_level", [&] { cl::BuildLevelWorld(*layout); });
-    cl::Engine engine;
-    engine.Boot(0);
+    StreetEngine street(state);
+    if (!street.engine) return;
+    cl::Engine& engine = *street.engine;
     engine.Step(1.0 / 60);
     size_t nodes = 0;
     for (auto _ : state) {
@@ -63,25 +78,16 @@ void BM_BuildStreetWorld(benchmark::State& state) {
             triangles += r->mesh->indices.size() / 3;
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["triangles"] = static_cast<double>(triangles);
-    cl::Scenes::Clear();
 }
 BENCHMARK(BM_BuildStreetWorld)->Unit(benchmark::kMillisecond);
 
 // What a level's frame pays for its static world alone: physics steps and
 // navigation with nothing moving.
 void BM_StreetWorldFrame(benchmark::State& state) {
-    auto layout = cl::LoadLevelLayout(DataFile("layouts/street.json"));
-    if (!layout) {
-        state.SkipWithError("no layout");
-        return;
-    }
-    cl::Scenes::Clear();
-    cl::Scenes::Register("bench_level", [&] { cl::BuildLevelWorld(*layout); });
-    cl::Engine engine;
-    engine.Boot(0);
-    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60);
-    for (auto _ : state) engine.Step(1.0 / 60);
-    cl::Scenes::Clear();
+    StreetEngine street(state);
+    if (!street.engine) return;
+    for (int i = 0; i < 10; ++i) street.engine->Step(1.0 / 60);
+    for (auto _ : state) street.engine->Step(1.0 / 60);
 }
 BENCHMARK(BM_StreetWorldFrame)->Unit(benchmark::kMicrosecond);
 

@@ -81,37 +81,30 @@ PoseData Aim(float recoil) {
                  {"shinR", {6, 0, 0}}});
 }
 
-// One side of a stride; `reach` scales the swing (running reaches further).
-PoseData Stride(float reach, float lean, float drop) {
-    return Full({{"spine", {lean, 0, 0}},
-                 {"head", {-lean * 0.6f, 0, 0}},
-                 {"armR", {-40, 0, 0}},
-                 {"forearmR", {-50, 0, 0}},
-                 {"armL", {-50, 0, 15}},
-                 {"forearmL", {-50, 0, 0}},
-                 {"legL", {-50 * reach, 0, 0}},
-                 {"shinL", {30 * reach, 0, 0}},
-                 {"legR", {30 * reach, 0, 0}},
-                 {"shinR", {70 * reach, 0, 0}}},
-                drop);
-}
+// The legs' forward swing at one moment of a stride, in degrees before `reach`.
+struct Legs {
+    float legL, shinL, legR, shinR;
+};
 
-PoseData Passing(float reach, float lean, float drop) {
+// A moment of a stride; `reach` scales the legs' swing (running reaches
+// further). The upper body holds the rifle the same way throughout.
+PoseData Stride(Legs legs, float reach, float lean, float drop) {
     return Full({{"spine", {lean, 0, 0}},
                  {"head", {-lean * 0.6f, 0, 0}},
                  {"armR", {-40, 0, 0}},
                  {"forearmR", {-50, 0, 0}},
                  {"armL", {-50, 0, 15}},
                  {"forearmL", {-50, 0, 0}},
-                 {"legL", {-15 * reach, 0, 0}},
-                 {"shinL", {15 * reach, 0, 0}},
-                 {"legR", {-5 * reach, 0, 0}},
-                 {"shinR", {95 * reach, 0, 0}}},
+                 {"legL", {legs.legL * reach, 0, 0}},
+                 {"shinL", {legs.shinL * reach, 0, 0}},
+                 {"legR", {legs.legR * reach, 0, 0}},
+                 {"shinR", {legs.shinR * reach, 0, 0}}},
                 drop);
 }
 
 ClipData Cycle(std::string name, float period, float reach, float lean, float drop) {
-    PoseData a = Stride(reach, lean, drop), m = Passing(reach, lean, drop * 0.3f);
+    const PoseData a = Stride({-50, 30, 30, 70}, reach, lean, drop);         // legs apart
+    const PoseData m = Stride({-15, 15, -5, 95}, reach, lean, drop * 0.3f);  // passing
     return {std::move(name), true,
             {{0, a}, {period * 0.25f, m}, {period * 0.5f, Mirror(a)}, {period * 0.75f, Mirror(m)}, {period, a}}};
 }

@@ -2,6 +2,8 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/HealthBar.h"
+#include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -22,10 +24,6 @@ int Bots::botImageFlag = 0;
 namespace {
 const StaticState::Declaration kStatics{"Bots"};
 
-void PlayOnController(const std::shared_ptr<AudioClip>& clip) {
-    if (GamePlay* g = GamePlay::instance.Get())
-        if (g->audioSource && clip) g->audioSource->PlayOneShot(clip);
-}
 void PlayBlast() {
     if (GamePlay* g = GamePlay::instance.Get()) g->PlayBlastSound();
 }
@@ -34,9 +32,6 @@ void ShakeCamera(Vec3 amount, float seconds) {
 }
 void CountKill(int kind) {
     if (EnemyManager* m = EnemyManager::instance.Get()) m->CountEnemiesKilled(kind);
-}
-void SetBarFrame(const Ref<Node>& bar, bool on) {
-    if (bar && bar->Parent()) bar->Parent()->SetActive(on);
 }
 // The explosion 1 unit above the bot, turned as the template is.
 void Explode(const Template& t, Node& bot) {
@@ -58,9 +53,9 @@ void Bots::Start() {
         }
         botAlertImage = img;
     }
-    PlayOnController(alertSound);
+    playerlink::PlayOnce(alertSound);
     agent = GetComponent<NavAgent>();
-    SetBarFrame(healthBar, false);
+    healthbar::ShowFrame(healthBar, false);
     actualWidth = healthBar ? healthBar->LocalScale().x : 1.0f;
     damagePerShoot = actualWidth / static_cast<float>(health > 0 ? health : 1);
 
@@ -111,17 +106,13 @@ void Bots::Update() {
 Routine Bots::ReduceHealth(int damage) {
     if (dead) co_return;  // a hit in its last moment
     Ref<Bots> self(this);
-    SetBarFrame(healthBar, true);
-    if (healthBar) {
-        Vec3 s = healthBar->LocalScale();
-        s.x -= damagePerShoot;
-        healthBar->SetLocalScale(s);
-    }
+    healthbar::ShowFrame(healthBar, true);
+    healthbar::Shrink(healthBar, damagePerShoot);
     health -= damage;
     if (health > 0) co_return;
     dead = true;
     ShakeCamera({0.25f, 0.2f, 0.2f}, 0.2f);
-    SetBarFrame(healthBar, false);
+    healthbar::ShowFrame(healthBar, false);
     DestroyIndicator();
     if (body) body->SetActive(false);
     if (Collider* c = GetComponent<Collider>()) c->SetEnabled(false);
@@ -152,7 +143,7 @@ Routine Bots::StartBlinking() {
     }
 }
 
-void Bots::PlayAlertSound() { PlayOnController(sound_alert); }
+void Bots::PlayAlertSound() { playerlink::PlayOnce(sound_alert); }
 
 void Bots::RegisterStatics() {
     StaticState::Register(

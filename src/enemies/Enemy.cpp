@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 
 #include "enemies/EnemyManager.h"
+#include "enemies/HealthBar.h"
 #include "enemies/PlayerLink.h"
 #include "level/PlayerDamage.h"
 #include "platform/Audio.h"
@@ -125,10 +126,7 @@ void Enemy::SetStatus(int status) {
 
 // ------------------------------------------------------------------ helpers
 
-void Enemy::PlayOnce(const std::shared_ptr<AudioClip>& clip) const {
-    if (!clip) return;
-    if (AudioSource* src = playerlink::Audio()) src->PlayOneShot(clip);
-}
+void Enemy::PlayOnce(const std::shared_ptr<AudioClip>& clip) const { playerlink::PlayOnce(clip); }
 
 void Enemy::SetAnim(const char* name, bool value) const {
     if (Animator* a = animator.Get()) a->SetBool(name, value);
@@ -138,9 +136,7 @@ void Enemy::SetOwnColliderEnabled(bool on) const {
     if (Collider* c = GetComponent<Collider>()) c->SetEnabled(on);
 }
 
-void Enemy::SetBarFrameActive(bool on) const {
-    if (healthBar && healthBar->Parent()) healthBar->Parent()->SetActive(on);
-}
+void Enemy::SetBarFrameActive(bool on) const { healthbar::ShowFrame(healthBar, on); }
 
 void Enemy::FacePlayer() {
     Node* p = playerlink::Player();
@@ -333,11 +329,7 @@ Routine Enemy::ReduceHealth(int damage, Vec3 hitPoint, Ray ray, int hitPart) {
         if (effect) effect.Instantiate(hitPoint, Quat(1, 0, 0, 0));
         SetAnim("hit", true);
         SetBarFrameActive(true);
-        if (healthBar) {
-            Vec3 s = healthBar->LocalScale();
-            s.x -= damagePerShoot;
-            healthBar->SetLocalScale(s);
-        }
+        healthbar::Shrink(healthBar, damagePerShoot);
         co_await Wait(0.1f);
         if (!self) co_return;
         SetAnim("hit", false);

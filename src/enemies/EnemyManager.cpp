@@ -29,6 +29,14 @@ namespace {
 const Vec3 kParked{-500.0f, -500.0f, -500.0f};
 int localAvailableFlyBots = 0;  // until the flying bots bring their own counter
 
+// The kill and spawn counts every level starts from, as does a fresh run.
+void StartLevelCounts() {
+    EnemyManager::enemiesKilled = 0;
+    EnemyManager::countSpawnedBots = 0;
+    EnemyManager::totalBotsKilled = 0;
+    EnemyManager::spawnEnemyFlag = 1;
+}
+
 template <typename T>
 const T& PickAny(const std::vector<T>& list) {
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size()) - 1))];
@@ -61,10 +69,7 @@ void EnemyManager::Awake() {
     currentTime = 0.0f;
     countSpawnEnemies = 0;
     countSpawnedFlyBot = 0;
-    enemiesKilled = 0;
-    countSpawnedBots = 0;
-    totalBotsKilled = 0;
-    spawnEnemyFlag = 1;
+    StartLevelCounts();
     spawnFlyBots = 1;
     botsSpawnTime = static_cast<float>(Random::Range(8, 14));
     if (level == 1) spawnEnemyFlag = 0;  // until the instruction screen is dismissed
@@ -337,10 +342,7 @@ void EnemyManager::RegisterStatics() {
             }
         },
         [] {
-            enemiesKilled = 0;
-            totalBotsKilled = 0;
-            countSpawnedBots = 0;
-            spawnEnemyFlag = 1;
+            StartLevelCounts();
             botFirstTimeFlag = 2;
             flybotFirstTimeFlag = 1;
             localAvailableFlyBots = 0;

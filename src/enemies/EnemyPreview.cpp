@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTemplates.h"
+#include "enemies/HealthBar.h"
 #include "level/LevelData.h"
 #include "level/PlayerDamage.h"
 #include "level/LevelWorld.h"
@@ -48,10 +49,10 @@ void BuildEnemyPreviewScene() {
     }
     Enemy* grenadier = Posed(Enemy::grenadier, base + Vec3(1.6f, 0, 0.4f), 195, "BombThrow");
     if (grenadier->bomb) grenadier->bomb->SetHidden(false);
-    if (grenadier->healthBar && grenadier->healthBar->Parent()) grenadier->healthBar->Parent()->SetActive(false);
+    healthbar::ShowFrame(grenadier->healthBar, false);
     Enemy* sniper = Posed(Enemy::sniper, base + Vec3(-1.6f, 0, 0.4f), 165, "Idle");
     if (sniper->actualLaser) sniper->actualLaser->SetActive(true);
-    if (sniper->healthBar && sniper->healthBar->Parent()) sniper->healthBar->Parent()->SetActive(false);
+    healthbar::ShowFrame(sniper->healthBar, false);
     // The ragdoll stays (its behaviour would remove it after 3 s) and falls.
     if (Node* r = SoldierRagdollTemplate(Enemy::rifleman).Instantiate(base + Vec3(2.4f, 0.4f, -1.2f)))
         if (auto* rd = r->GetComponent<Ragdoll>()) rd->SetEnabled(false);

@@ -1,6 +1,8 @@
 #include "enemies/FlyingBots.h"
 
 #include "enemies/EnemyManager.h"
+#include "enemies/HealthBar.h"
+#include "enemies/PlayerLink.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -25,11 +27,6 @@ constexpr float kBulletSpeed = 70.0f;  // units a second
 Node* MainCameraNode() {
     Camera* c = Camera::Main();
     return c ? c->GetNode() : nullptr;
-}
-
-void PlayOnController(const std::shared_ptr<AudioClip>& clip) {
-    if (GamePlay* g = GamePlay::instance.Get())
-        if (g->audioSource && clip) g->audioSource->PlayOneShot(clip);
 }
 
 Node* FindChild(Node& root, const char* name) {
@@ -72,9 +69,7 @@ void FlyingBots::Start() {
 
 void FlyingBots::OnDestroy() { Tween::Stop(GetNode()); }
 
-void FlyingBots::SetBarFrameActive(bool on) const {
-    if (healthBar && healthBar->Parent()) healthBar->Parent()->SetActive(on);
-}
+void FlyingBots::SetBarFrameActive(bool on) const { healthbar::ShowFrame(healthBar, on); }
 
 // ------------------------------------------------------------------ wobble
 
@@ -111,7 +106,7 @@ Routine FlyingBots::MoveTowardsTarget(Ref<Node> trg) {
     const int flight = life;
     if (playAlertSoundFlag == 1) {
         playAlertSoundFlag = 0;
-        PlayOnController(alertSound);
+        playerlink::PlayOnce(alertSound);
     }
     Log::Write("FlyingBots: \"" + N().Name() + "\" flying to \"" + trg->Name() + "\"");
     status = 2;
@@ -243,11 +238,7 @@ void FlyingBots::ReduceHealth(float damage) {
     enmHealth -= damage;
     if (enmHealth > 0 && N().CompareTag("flyingBot_1")) {
         SetBarFrameActive(true);
-        if (healthBar) {
-            Vec3 s = healthBar->LocalScale();
-            s.x -= damagePerShoot;
-            healthBar->SetLocalScale(s);
-        }
+        healthbar::Shrink(healthBar, damagePerShoot);
         return;
     }
     if (status == -1) return;  // already down: its death was counted once

@@ -19,6 +19,11 @@ AudioSource* Audio() {
     return g ? g->audioSource.Get() : nullptr;
 }
 
+void PlayOnce(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip) return;
+    if (AudioSource* src = Audio()) src->PlayOneShot(clip);
+}
+
 int& BombThrowFlag() { return GamePlay::bombThrowFlag; }
 int& OneTimeFlag() { return GamePlay::oneTimeFlag; }
 

@@ -5,8 +5,11 @@
 
 #include "platform/Math.h"
 
+#include <memory>
+
 namespace cl {
 
+class AudioClip;
 class AudioSource;
 class Node;
 
@@ -25,6 +28,8 @@ Node* Player();
 bool Fired();
 // The level's sound source, or null.
 AudioSource* Audio();
+// Plays a clip once on the level's sound source; nothing without one.
+void PlayOnce(const std::shared_ptr<AudioClip>& clip);
 int& BombThrowFlag();
 int& OneTimeFlag();
 

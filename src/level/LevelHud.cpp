@@ -7,6 +7,8 @@
 #include "platform/Input.h"
 #include "platform/Overlay.h"
 
+#include <string>
+
 namespace cl {
 
 namespace {
@@ -19,6 +21,18 @@ OverlayImage* Image(Node* root, const char* name, Vec3 at, Rect inset, const cha
     img->pixelInset = inset;
     img->color = c;
     return img;
+}
+
+// A button on a panel, its child so it comes and goes with the panel; lit
+// with the picture's "_lit" twin while pressed.
+template <typename T>
+T* PanelButton(OverlayImage& panel, const char* name, Rect inset, const std::string& picture) {
+    OverlayImage* img = Image(&panel.N(), name, {0, 0, 7}, inset, picture.c_str());
+    img->N().SetLocalPosition({0, 0, 1});
+    auto* b = img->N().AddComponent<T>();
+    b->texture_resumeNor = Textures::Get(picture);
+    b->texture_resumeGlow = Textures::Get(picture + "_lit");
+    return b;
 }
 
 }  // namespace
@@ -76,19 +90,10 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
     // Resume on the pause panel, restart on the death panel: children, so
     // they arrive with their panel.
     const float pw = W * 0.5f;
-    if (g.gui_PauseAlert) {
-        OverlayImage* resume = Image(&g.gui_PauseAlert->N(), "resumeBtn", {0, 0, 7}, {W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs}, "btn_resume");
-        resume->N().SetLocalPosition({0, 0, 1});
-        auto* r = resume->N().AddComponent<ResumeTheGame>();
-        r->texture_resumeNor = Textures::Get("btn_resume");
-        r->texture_resumeGlow = Textures::Get("btn_resume_lit");
-    }
+    const Rect onPanel{W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs};
+    if (g.gui_PauseAlert) PanelButton<ResumeTheGame>(*g.gui_PauseAlert, "resumeBtn", onPanel, "btn_resume");
     if (g.gui_DeadAlert) {
-        OverlayImage* restart = Image(&g.gui_DeadAlert->N(), "restartBtn", {0, 0, 7}, {W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs}, "btn_retry");
-        restart->N().SetLocalPosition({0, 0, 1});
-        auto* r = restart->N().AddComponent<RestartTheGame>();
-        r->texture_resumeNor = Textures::Get("btn_retry");
-        r->texture_resumeGlow = Textures::Get("btn_retry_lit");
+        auto* r = PanelButton<RestartTheGame>(*g.gui_DeadAlert, "restartBtn", onPanel, "btn_retry");
         r->gui_topDoor = g.gui_Topdoor;
         r->gui_buttomDoor = g.gui_buttomdoor;
     }

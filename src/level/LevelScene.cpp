@@ -29,6 +29,15 @@ namespace cl {
 
 std::string LevelSceneName(int level) { return "level_" + std::to_string(level); }
 
+CapsuleCollider* AddPlayerTrunk(Node* player) {
+    auto* trunk = player->AddComponent<CapsuleCollider>();
+    trunk->isTrigger = true;
+    trunk->radius = 0.3f;
+    trunk->height = 1.3f;
+    trunk->center = {0, 0.65f, 0};
+    return trunk;
+}
+
 void RegisterLevelScenes() {
     for (int level = 1; level <= kLevelScenes; ++level)
         Scenes::Register(LevelSceneName(level), [level] { BuildLevelScene(level); });
@@ -61,11 +70,7 @@ GamePlay* BuildPlayer(const LevelWorld& world, Vec3 at) {
     stand->size = {0.5f, 0.6f, 0.4f};
     stand->center = {0, 1.45f, 0};
     stand->SetEnabled(false);
-    auto* trunk = node->AddComponent<CapsuleCollider>();
-    trunk->isTrigger = true;
-    trunk->radius = 0.3f;
-    trunk->height = 1.3f;
-    trunk->center = {0, 0.65f, 0};
+    AddPlayerTrunk(node);
 
     auto* agent = node->AddComponent<NavAgent>();
     agent->speed = 4.5f;

@@ -6,6 +6,9 @@
 
 namespace cl {
 
+class CapsuleCollider;
+class Node;
+
 constexpr int kLevelScenes = 40;
 
 void RegisterLevelScenes();
@@ -13,5 +16,8 @@ void RegisterLevelScenes();
 // the game goes back to the main menu.
 void BuildLevelScene(int level);
 std::string LevelSceneName(int level);
+// The crouched player's body on the player's node: what enemy fire hits, and
+// the trigger that meets the cover targets, grenades and bots.
+CapsuleCollider* AddPlayerTrunk(Node* player);
 
 }  // namespace cl

@@ -38,23 +38,21 @@ Template HeadShotLabelTemplate() {
     });
 }
 
-Template BulletHitEffectTemplate() {
-    return Template("BulletHitEffect", [] {
-        Node* root = Node::Create("BulletHitEffect");
-        art::BuildSparks({0, 0, 0}, {0, 1, 0}, 6, false, root);
+namespace {
+// A burst of sparks that removes itself after a second.
+Template SparksTemplate(const char* name, int count) {
+    return Template(name, [name, count] {
+        Node* root = Node::Create(name);
+        art::BuildSparks({0, 0, 0}, {0, 1, 0}, count, false, root);
         Destroy(root, 1);
         return root;
     });
 }
+}  // namespace
 
-Template SparkEffectTemplate() {
-    return Template("SparkEffect", [] {
-        Node* root = Node::Create("SparkEffect");
-        art::BuildSparks({0, 0, 0}, {0, 1, 0}, 10, false, root);
-        Destroy(root, 1);
-        return root;
-    });
-}
+Template BulletHitEffectTemplate() { return SparksTemplate("BulletHitEffect", 6); }
+
+Template SparkEffectTemplate() { return SparksTemplate("SparkEffect", 10); }
 
 Template HoleEffectTemplate() {
     return Template("HoleEffect", [] {

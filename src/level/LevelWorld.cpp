@@ -138,20 +138,23 @@ Node* Drum(Node* group, const Placement& p, int index) {
     d->SetLocalEulerAngles(p.euler);
     d->SetLocalScale(p.size);
     d->SetTag(p.tag);
-    auto* body = d->AddComponent<CapsuleCollider>();
-    body->radius = 0.3f;
-    body->height = 0.92f;
-    body->center = {0, 0.46f, 0};
-    // The blast zone: what stands inside is caught when the drum goes up.
-    Node* zone = d->Children().front();
-    zone->SetLayer(Layers::IgnoreRaycast);
-    auto* blast = zone->AddComponent<SphereCollider>();
-    blast->isTrigger = true;
-    blast->radius = 3.5f;
+    AddDrumColliders(d);
     return d;
 }
 
 }  // namespace
+
+void AddDrumColliders(Node* drum) {
+    auto* body = drum->AddComponent<CapsuleCollider>();
+    body->radius = 0.3f;
+    body->height = 0.92f;
+    body->center = {0, 0.46f, 0};
+    Node* zone = drum->Children().front();
+    zone->SetLayer(Layers::IgnoreRaycast);
+    auto* blast = zone->AddComponent<SphereCollider>();
+    blast->isTrigger = true;
+    blast->radius = 3.5f;
+}
 
 NavSettings LevelNavSettings() {
     NavSettings s;

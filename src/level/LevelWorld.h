@@ -63,4 +63,8 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout);
 // player walk on it, so it fits a person and steps over kerbs but not cover.
 NavSettings LevelNavSettings();
 
+// A drum's colliders: its body, and the blast zone on its first child (on
+// "Ignore Raycast"), which catches what stands inside when the drum goes up.
+void AddDrumColliders(Node* drum);
+
 }  // namespace cl

@@ -3,6 +3,8 @@
 #include "platform/Node.h"
 #include "platform/physics/Physics.h"
 
+#include <string>
+
 namespace cl {
 
 namespace {
@@ -43,6 +45,27 @@ void Hinge(Node* n, RigidBody* to, float lo, float hi) {
     j->maxAngle = hi;
 }
 
+// One piece of a limb: its weight, and the capsule down its joint.
+struct Segment {
+    float mass, length, radius;
+};
+
+// An arm or a leg: the upper piece swings on a cone from the body, the lower
+// one bends on a hinge between lo and hi degrees.
+void TwoPieceLimb(Node* character, const std::string& upperName, const std::string& lowerName, RigidBody* body,
+                  Segment upper, float swing, float twist, Segment lower, float lo, float hi) {
+    Node* top = character->FindDeep(upperName);
+    if (!top) return;
+    RigidBody* topBody = AddBody(top, upper.mass);
+    AddLimb(top, upper.length, upper.radius);
+    Cone(top, body, swing, twist);
+    if (Node* bottom = character->FindDeep(lowerName)) {
+        AddBody(bottom, lower.mass);
+        AddLimb(bottom, lower.length, lower.radius);
+        Hinge(bottom, topBody, lo, hi);
+    }
+}
+
 }  // namespace
 
 RagdollParts MakeRagdoll(Node* character) {
@@ -72,26 +95,10 @@ RagdollParts MakeRagdoll(Node* character) {
 
     for (const char* s : {"L", "R"}) {
         const std::string side = s;
-        if (Node* arm = character->FindDeep("arm" + side)) {
-            RigidBody* upper = AddBody(arm, 2.5f);
-            AddLimb(arm, 0.3f, 0.06f);
-            Cone(arm, spineBody, 70, 30);
-            if (Node* fore = character->FindDeep("forearm" + side)) {
-                AddBody(fore, 2);
-                AddLimb(fore, 0.32f, 0.055f);
-                Hinge(fore, upper, -120, 0);
-            }
-        }
-        if (Node* leg = character->FindDeep("leg" + side)) {
-            RigidBody* thigh = AddBody(leg, 7);
-            AddLimb(leg, 0.43f, 0.08f);
-            Cone(leg, hipsBody, 50, 20);
-            if (Node* shin = character->FindDeep("shin" + side)) {
-                AddBody(shin, 4);
-                AddLimb(shin, 0.45f, 0.07f);
-                Hinge(shin, thigh, 0, 130);
-            }
-        }
+        // Pieces as {mass, length, radius}; cone swing and twist, hinge range.
+        TwoPieceLimb(character, "arm" + side, "forearm" + side, spineBody, {2.5f, 0.3f, 0.06f}, 70, 30, {2, 0.32f, 0.055f},
+                     -120, 0);
+        TwoPieceLimb(character, "leg" + side, "shin" + side, hipsBody, {7, 0.43f, 0.08f}, 50, 20, {4, 0.45f, 0.07f}, 0, 130);
     }
     parts.hips = hips;
     parts.head = head;

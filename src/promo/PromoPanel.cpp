@@ -1,6 +1,7 @@
 #include "promo/PromoPanel.h"
 
 #include "platform/Canvas.h"
+#include "platform/CanvasBuild.h"
 #include "platform/Input.h"
 #include "platform/image/AnimatedImage.h"
 #include "promo/AppPromoButton.h"
@@ -18,14 +19,7 @@ namespace {
 // Above the HUD hub, so that a slot shows over the pause and result panels.
 constexpr int kSortingOrder = 110;
 
-Node* SlotRect(Node* parent, const std::string& name, Vec2 size) {
-    Node* n = Node::Create(name, parent);
-    n->SetLayer(Layers::UI);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition({0, 0});
-    return n;
-}
+Node* SlotRect(Node* parent, const std::string& name, Vec2 size) { return CanvasBuild::Box(parent, name, {0, 0}, size); }
 
 Node* Picture(Node* parent, const std::string& name, Vec2 size, Color color) {
     Node* n = SlotRect(parent, name, size);
@@ -82,11 +76,7 @@ Node* ScreenAnchor(Node* panel, const std::string& name) {
 }  // namespace
 
 Node* BuildPromoPanel() {
-    Node* root = Node::Create("AppPromoCanvas");
-    root->SetLayer(Layers::UI);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = kSortingOrder;
-    canvas->referenceResolution = {1280, 720};
+    Node* root = CanvasBuild::Root("AppPromoCanvas", kSortingOrder);
     auto* panel = root->AddComponent<AppPromoCanvas>();
     for (int i = 0; i < 3; ++i) panel->appPromoFrames.push_back(Frame(root, i));
     panel->gamePauseTransform = ScreenAnchor(root, "gamePauseTransform");

@@ -5,6 +5,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasBuild.h"
 #include "platform/Node.h"
 
 #include <memory>
@@ -15,11 +16,10 @@ namespace cl::CanvasKit {
 // A registered picture, or a plain colour stand-in under that name.
 std::shared_ptr<Texture> Picture(const std::string& name, Color fallback);
 
-Node* Root(const std::string& name, int sortingOrder);
-// A rectangle filling its parent.
-Node* Stretch(Node* parent, const std::string& name);
-// A rectangle of the given size centred at pos from the parent's centre.
-Node* Box(Node* parent, const std::string& name, Vec2 pos, Vec2 size);
+// A canvas root, a rectangle centred at pos, and one filling its parent.
+using CanvasBuild::Box;
+using CanvasBuild::Root;
+using CanvasBuild::Stretch;
 Node* Image(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& picture, Color fallback);
 Node* Text(Node* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, int fontSize);
 

@@ -72,13 +72,7 @@ void TranslateCaptions(Node* n) {
 }
 
 // Makes a full-screen picture follow the screen's edges through resizes.
-void FillScreen(Node* n) {
-    auto* rt = n->GetComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    rt->SetAnchoredPosition({0, 0});
-}
+void FillScreen(Node* n) { CanvasBuild::FillParent(*n->GetComponent<RectTransform>()); }
 }  // namespace
 
 Node* BuildHub() {

@@ -2,28 +2,18 @@
 // ground bots and drones: their explanations are asked for, the bots arrive,
 // and the dump and the log show them.
 #include "support/GameRun.h"
-#include "support/TestEngine.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <fstream>
 
 namespace cl::test {
 namespace {
 
-class BotLevelRunTest : public ::testing::Test {
+class BotLevelRunTest : public GameRunTest {
 protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveTree(dir); }
-
     nlohmann::json Run(int level, int frames) {
-        return GameRun(dir).Run("--seed 11 --frames " + std::to_string(frames) + " --pref-int selectedLevel=" +
+        return game.Run("--seed 11 --frames " + std::to_string(frames) + " --pref-int selectedLevel=" +
                                     std::to_string(level) + " --scene level_" + std::to_string(level),
                                 "");
     }
-    std::string Log() { return GameRun(dir).Log(); }
-    std::string dir;
+    std::string Log() { return game.Log(); }
 };
 
 TEST_F(BotLevelRunTest, LevelEightBringsItsFirstGroundBotWithItsExplanation) {

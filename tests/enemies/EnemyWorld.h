@@ -98,14 +98,6 @@ protected:
         for (Node* n : engine->Nodes()) c += n->Name() == name;
         return c;
     }
-    // Steps frames until the condition holds; false after maxFrames.
-    bool RunUntil(const std::function<bool()>& cond, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Frame();
-        }
-        return cond();
-    }
     // The first soldier of the level, once it has been created.
     Enemy* FirstSoldier(int maxFrames = 600) {
         Enemy* found = nullptr;

@@ -4,6 +4,7 @@
 #include "art/Models.h"
 #include "enemies/MachineWorld.h"
 #include "level/LevelScene.h"
+#include "level/LevelWorld.h"
 #include "platform/Overlay.h"
 
 namespace cl::test {
@@ -25,16 +26,8 @@ protected:
     Blast* MakeDrum(Vec3 at) {
         Node* d = art::BuildDrum();
         d->SetPosition(at);
-        auto* body = d->AddComponent<CapsuleCollider>();
-        body->radius = 0.3f;
-        body->height = 0.92f;
-        body->center = {0, 0.46f, 0};
-        Node* zone = d->Child(0);
-        zone->SetLayer(Layers::IgnoreRaycast);
-        auto* sphere = zone->AddComponent<SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 3.5f;
-        auto* b = zone->AddComponent<Blast>();
+        AddDrumColliders(d);
+        auto* b = d->Child(0)->AddComponent<Blast>();
         b->blastableItem = d;
         b->effect = DrumBlastTemplate();
         return b;

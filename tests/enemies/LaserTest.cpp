@@ -3,6 +3,7 @@
 // cool-down and re-arm; and a laser sight's beam into the open.
 #include "enemies/Lasers.h"
 #include "enemies/MachineWorld.h"
+#include "level/LevelScene.h"
 #include "level/PlayerDamage.h"
 
 namespace cl::test {
@@ -14,11 +15,7 @@ protected:
     void BuildSniper(bool playerBody = true, bool coverBlock = false) {
         Build({.kinds = {}});
         if (playerBody) {
-            auto* trunk = playerNode->AddComponent<CapsuleCollider>();
-            trunk->isTrigger = true;
-            trunk->radius = 0.3f;
-            trunk->height = 1.3f;
-            trunk->center = {0, 0.65f, 0};
+            AddPlayerTrunk(playerNode);
             playerNode->SetLayer(Layers::IgnoreRaycast);
         }
         if (coverBlock) {

@@ -5,32 +5,26 @@
 namespace cl::test {
 namespace {
 
-class DesktopRun : public ::testing::Test {
-protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveTree(dir); }
-    std::string dir;
-};
+class DesktopRun : public GameRunTest {};
 
 TEST_F(DesktopRun, KeysChangeCoverAndEscapePausesAndResumes) {
-    GameRun run(dir);
     const std::string base = "--seed 3 --platform other --pref-int selectedLevel=2 --scene level_2 ";
     const std::string press = "{\"frame\": 60, \"axis\": {\"name\": \"Horizontal\", \"value\": 1}}\n"
                               "{\"frame\": 62, \"axis\": {\"name\": \"Horizontal\", \"value\": 0}}\n";
-    auto moved = run.Run(base + "--frames 300", press);
+    auto moved = game.Run(base + "--frames 300", press);
     ASSERT_FALSE(moved.is_discarded());
     EXPECT_EQ(moved["GamePlay"]["side"], 1) << "at the right cover";
     EXPECT_EQ(moved["GamePlay"]["playerStatus"], 0);
 
     const std::string escape = "{\"frame\": 300, \"key\": {\"name\": \"Cancel\", \"down\": true}}\n"
                                "{\"frame\": 301, \"key\": {\"name\": \"Cancel\", \"down\": false}}\n";
-    auto paused = run.Run(base + "--frames 360", press + escape);
+    auto paused = game.Run(base + "--frames 360", press + escape);
     EXPECT_EQ(paused["GamePlay"]["playerStatus"], 2);
     const std::string again = "{\"frame\": 360, \"key\": {\"name\": \"Cancel\", \"down\": true}}\n"
                               "{\"frame\": 361, \"key\": {\"name\": \"Cancel\", \"down\": false}}\n";
-    auto resumed = run.Run(base + "--frames 400", press + escape + again);
+    auto resumed = game.Run(base + "--frames 400", press + escape + again);
     EXPECT_EQ(resumed["GamePlay"]["playerStatus"], 0);
-    EXPECT_EQ(run.Log().find("automation:"), std::string::npos) << run.Log();
+    EXPECT_EQ(game.Log().find("automation:"), std::string::npos) << game.Log();
 }
 
 }  // namespace

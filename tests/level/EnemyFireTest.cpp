@@ -3,6 +3,7 @@
 // fall; and a soldier settles in cover facing the player, so the burst it
 // fires from a new point goes at the player and not the way it ran.
 #include "enemies/EnemyWorld.h"
+#include "level/LevelScene.h"
 #include "level/PlayerDamage.h"
 
 #include <map>
@@ -14,12 +15,7 @@ class EnemyFire : public EnemyWorld {};
 
 TEST_F(EnemyFire, BulletMeetsTheCrouchedPlayerWhereverItsStepsFall) {
     Build({.totalEnm = 1, .start = false});
-    // The crouched player's body as the level builds it.
-    auto* trunk = playerNode->AddComponent<CapsuleCollider>();
-    trunk->isTrigger = true;
-    trunk->radius = 0.3f;
-    trunk->height = 1.3f;
-    trunk->center = {0, 0.65f, 0};
+    AddPlayerTrunk(playerNode);  // the crouched player's body as the level builds it
     controller->fullHealth = controller->currentHealth = 1e9f;  // forty hits do not end it
     const Template bullet = EnemyBulletTemplate();
     struct Case { float side, height; };

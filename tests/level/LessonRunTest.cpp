@@ -6,17 +6,14 @@
 namespace cl::test {
 namespace {
 
-class LessonRun : public ::testing::Test {
+class LessonRun : public GameRunTest {
 protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveTree(dir); }
     nlohmann::json Run(const std::string& script, int frames) {
-        return GameRun(dir).Run("--seed 1 --platform android --pref-int selectedLevel=5 --scene level_5 --frames " +
+        return game.Run("--seed 1 --platform android --pref-int selectedLevel=5 --scene level_5 --frames " +
                                     std::to_string(frames),
                                 script);
     }
-    std::string Log() { return GameRun(dir).Log(); }
-    std::string dir;
+    std::string Log() { return game.Log(); }
 };
 
 TEST_F(LessonRun, TappingTheRightCoverButtonWhileTheLessonHoldsEndsIt) {

@@ -6,15 +6,11 @@
 namespace cl::test {
 namespace {
 
-class LevelRunTest : public ::testing::Test {
+class LevelRunTest : public GameRunTest {
 protected:
-    void TearDown() override { RemoveTree(dir); }
-
     nlohmann::json Run(const std::string& scene, int frames, const std::string& script) {
         return game.Run("--scene " + scene + " --frames " + std::to_string(frames), script);
     }
-    std::string dir = MakeTempDir();
-    GameRun game{dir};
 };
 
 // The street (level 3) and the yard (level 6): the soldiers' bursts wear the

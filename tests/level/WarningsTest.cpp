@@ -26,13 +26,6 @@ protected:
         Frame(3);
         return GamePlay::instance.Get();
     }
-    bool RunUntil(const std::function<bool()>& cond, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Frame();
-        }
-        return cond();
-    }
     // Seconds of game time until the condition holds.
     double SecondsUntil(const std::function<bool()>& cond, int maxFrames) {
         const double t0 = Time::time;

@@ -25,6 +25,13 @@ inline Node* MakeSphere(const std::string& name, Vec3 pos, float radius, Node* p
     return n;
 }
 
+// A static box that only reports overlaps.
+inline Node* MakeTriggerBox(const std::string& name, Vec3 pos, Vec3 size) {
+    Node* n = MakeBox(name, pos, size);
+    n->GetComponent<BoxCollider>()->isTrigger = true;
+    return n;
+}
+
 // Runs frames of 1/50 s: exactly one physics step each.
 inline void Steps(Engine& e, int n) {
     for (int i = 0; i < n; ++i) e.Step(0.02);
@@ -43,6 +50,12 @@ private:
         if (out) out->push_back(std::string(what) + " " + N().Name() + " " + o.N().Name());
     }
 };
+
+// Adds a TriggerLog writing into log; returns the node.
+inline Node* Logged(Node* n, std::vector<std::string>& log) {
+    n->AddComponent<TriggerLog>()->out = &log;
+    return n;
+}
 
 inline int CountOf(const std::vector<std::string>& v, const std::string& s) {
     int n = 0;

@@ -163,8 +163,7 @@ TEST(Raycast, DefaultLayersSkipIgnoreRaycastAndMasksChoose) {
 
 TEST(Raycast, HitsTriggersUnlessTold) {
     Engine e;
-    Node* zone = MakeBox("zone", {0, 0, 5}, {2, 2, 2});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    Node* zone = MakeTriggerBox("zone", {0, 0, 5}, {2, 2, 2});
     Node* wall = MakeBox("wall", {0, 0, 10}, {2, 2, 2});
     RaycastHit h;
     ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), h));

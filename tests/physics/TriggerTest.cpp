@@ -21,14 +21,19 @@ struct Scene {
 // A static trigger box at the origin and a ball without gravity that flies
 // through it along +x at 5 m/s, starting 3 m to the left.
 void MakeFlyThrough(Scene& s) {
-    s.zone = MakeBox("zone", {0, 0, 0}, {2, 2, 2});
-    s.zone->GetComponent<BoxCollider>()->isTrigger = true;
-    s.zone->AddComponent<TriggerLog>()->out = &s.log;
+    s.zone = Logged(MakeTriggerBox("zone", {0, 0, 0}, {2, 2, 2}), s.log);
     s.ball = MakeSphere("ball", {-3, 0, 0}, 0.5f);
     s.rb = s.ball->AddComponent<RigidBody>();
     s.rb->useGravity = false;
     s.rb->SetVelocity({5, 0, 0});
-    s.ball->AddComponent<TriggerLog>()->out = &s.log;
+    Logged(s.ball, s.log);
+}
+
+// The same zone and ball, with the ball at the zone's centre moving at velocity.
+void MakeBallInside(Scene& s, Vec3 velocity = {0, 0, 0}) {
+    MakeFlyThrough(s);
+    s.ball->SetPosition({0, 0, 0});
+    s.rb->SetVelocity(velocity);
 }
 
 }  // namespace
@@ -57,9 +62,7 @@ TEST(Triggers, EnterStayEveryStepAndExitToBothNodes) {
 TEST(Triggers, StayIsCalledOncePerPhysicsStepNotPerFrame) {
     Engine e;
     Scene s;
-    MakeFlyThrough(s);
-    s.ball->SetPosition({0, 0, 0});
-    s.rb->SetVelocity({0, 0, 0});
+    MakeBallInside(s);
     e.Step(0.02);
     ASSERT_EQ(s.log.size(), 2u);
     s.log.clear();
@@ -75,9 +78,7 @@ TEST(Triggers, StayIsCalledOncePerPhysicsStepNotPerFrame) {
 TEST(Triggers, DisablingTheColliderMidOverlapEndsTheCalls) {
     Engine e;
     Scene s;
-    MakeFlyThrough(s);
-    s.ball->SetPosition({0, 0, 0});
-    s.rb->SetVelocity({0, 0, 0});
+    MakeBallInside(s);
     Steps(e, 3);
     ASSERT_EQ(CountOf(s.log, "stay zone ball"), 2);
     s.log.clear();
@@ -94,9 +95,7 @@ TEST(Triggers, DisablingTheColliderMidOverlapEndsTheCalls) {
 TEST(Triggers, DestroyingOrDeactivatingMidOverlapEndsTheCalls) {
     Engine e;
     Scene s;
-    MakeFlyThrough(s);
-    s.ball->SetPosition({0, 0, 0});
-    s.rb->SetVelocity({0, 0, 0});
+    MakeBallInside(s);
     Node* other = MakeBox("other", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
     Steps(e, 2);
     ASSERT_EQ(CountOf(s.log, "stay zone other"), 1);
@@ -116,12 +115,10 @@ TEST(Triggers, DestroyInsideACallStopsTheRestOfThatPair) {
     struct Killer : Behaviour {
         void OnTriggerEnter(Collider& other) override { DestroyImmediate(other.GetNode()); }
     };
-    Node* zone = MakeBox("zone", {0, 0, 0}, {2, 2, 2});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    Node* zone = MakeTriggerBox("zone", {0, 0, 0}, {2, 2, 2});
     zone->AddComponent<Killer>();
-    zone->AddComponent<TriggerLog>()->out = &log;
-    Ref<Node> victim = MakeBox("victim", {0, 0, 0}, {1, 1, 1});
-    victim->AddComponent<TriggerLog>()->out = &log;
+    Logged(zone, log);
+    Ref<Node> victim = Logged(MakeBox("victim", {0, 0, 0}, {1, 1, 1}), log);
     Steps(e, 3);
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_FALSE(victim);
@@ -130,9 +127,7 @@ TEST(Triggers, DestroyInsideACallStopsTheRestOfThatPair) {
 TEST(Triggers, TimeScaleZeroRunsNoStepAndNoCalls) {
     Engine e;
     Scene s;
-    MakeFlyThrough(s);
-    s.ball->SetPosition({0, 0, 0});
-    s.rb->SetVelocity({1, 0, 0});
+    MakeBallInside(s, {1, 0, 0});
     Steps(e, 2);
     const long stepsBefore = e.Module<PhysicsWorld>().GetStats().steps;
     const Vec3 pos = s.ball->Position();
@@ -153,11 +148,10 @@ TEST(Triggers, KinematicTriggerSweepsOverRestingBody) {
     MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20});
     Node* ball = MakeSphere("ball", {0, 0.5f, 0}, 0.5f);
     ball->AddComponent<RigidBody>();
-    ball->AddComponent<TriggerLog>()->out = &log;
-    Node* sweeper = MakeBox("sweeper", {-4, 0.45f, 0}, {1, 1, 1});
-    sweeper->GetComponent<BoxCollider>()->isTrigger = true;
+    Logged(ball, log);
+    Node* sweeper = MakeTriggerBox("sweeper", {-4, 0.45f, 0}, {1, 1, 1});
     sweeper->AddComponent<RigidBody>()->isKinematic = true;
-    sweeper->AddComponent<TriggerLog>()->out = &log;
+    Logged(sweeper, log);
     // Let the ball settle and fall asleep first.
     Steps(e, 150);
     EXPECT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());
@@ -177,9 +171,7 @@ TEST(Triggers, KinematicTriggerSweepsOverRestingBody) {
 TEST(Triggers, StaticTriggerMovedOntoABodyAndStaticGeometry) {
     Engine e;
     std::vector<std::string> log;
-    Node* zone = MakeBox("zone", {0, 10, 0}, {2, 2, 2});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
-    zone->AddComponent<TriggerLog>()->out = &log;
+    Node* zone = Logged(MakeTriggerBox("zone", {0, 10, 0}, {2, 2, 2}), log);
     MakeBox("wall", {5, 0, 0}, {1, 1, 1});
     Steps(e, 2);
     EXPECT_TRUE(log.empty());
@@ -191,9 +183,7 @@ TEST(Triggers, StaticTriggerMovedOntoABodyAndStaticGeometry) {
 TEST(Triggers, StillPairsKeepStayingAndMovesAreSeen) {
     Engine e;
     std::vector<std::string> log;
-    Node* zone = MakeBox("zone", {0, 1, 0}, {4, 2, 4});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
-    zone->AddComponent<TriggerLog>()->out = &log;
+    Node* zone = Logged(MakeTriggerBox("zone", {0, 1, 0}, {4, 2, 4}), log);
     MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20});
     Node* ball = MakeSphere("ball", {0, 1, 0}, 0.5f);
     auto* rb = ball->AddComponent<RigidBody>();
@@ -227,15 +217,10 @@ TEST(Triggers, StillPairsKeepStayingAndMovesAreSeen) {
 TEST(Triggers, OrderFollowsCreationAndExitsComeFirst) {
     Engine e;
     std::vector<std::string> log;
-    Node* b = MakeBox("b", {0, 0, 0}, {1, 1, 1});
-    b->GetComponent<BoxCollider>()->isTrigger = true;
-    b->AddComponent<TriggerLog>()->out = &log;
-    Node* a = MakeBox("a", {10, 0, 0}, {1, 1, 1});
-    a->GetComponent<BoxCollider>()->isTrigger = true;
-    a->AddComponent<TriggerLog>()->out = &log;
+    Logged(MakeTriggerBox("b", {0, 0, 0}, {1, 1, 1}), log);
+    Logged(MakeTriggerBox("a", {10, 0, 0}, {1, 1, 1}), log);
     Node* mover = MakeBox("mover", {0, 0, 0}, {1, 1, 1});
-    Node* c = MakeBox("c", {0, 0, 0}, {1, 1, 1});
-    c->AddComponent<TriggerLog>()->out = &log;
+    Logged(MakeBox("c", {0, 0, 0}, {1, 1, 1}), log);
     Steps(e, 1);
     // Pairs (b, mover) and (b, c), ordered by the colliders' creation.
     EXPECT_EQ(log, (std::vector<std::string>{"enter b mover", "enter b c", "enter c b"}));
@@ -248,15 +233,13 @@ TEST(Triggers, OrderFollowsCreationAndExitsComeFirst) {
 TEST(Triggers, ParentWithTheRigidBodyHearsItsChildColliders) {
     Engine e;
     std::vector<std::string> log;
-    Node* zone = MakeBox("zone", {0, 0, 0}, {2, 2, 2});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    MakeTriggerBox("zone", {0, 0, 0}, {2, 2, 2});
     Node* body = Node::Create("body");
     body->SetPosition({0, 0, 0});
     auto* rb = body->AddComponent<RigidBody>();
     rb->useGravity = false;
-    body->AddComponent<TriggerLog>()->out = &log;
-    Node* limb = MakeBox("limb", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, body);
-    limb->AddComponent<TriggerLog>()->out = &log;
+    Logged(body, log);
+    Logged(MakeBox("limb", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, body), log);
     Node* sensor = MakeSphere("sensor", {-0.5f, 0, 0}, 0.2f, body);
     sensor->GetComponent<SphereCollider>()->isTrigger = true;
     Steps(e, 1);
@@ -270,9 +253,7 @@ TEST(Triggers, ParentWithTheRigidBodyHearsItsChildColliders) {
 TEST(Triggers, ACompoundBodyReportsEachOfItsColliders) {
     Engine e;
     std::vector<std::string> log;
-    Node* zone = MakeBox("zone", {3, 0, 0}, {1, 1, 1});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
-    zone->AddComponent<TriggerLog>()->out = &log;
+    Logged(MakeTriggerBox("zone", {3, 0, 0}, {1, 1, 1}), log);
     Node* body = Node::Create("body");
     auto* rb = body->AddComponent<RigidBody>();
     rb->useGravity = false;
@@ -300,10 +281,9 @@ TEST(Triggers, AThrowingBehaviourIsReportedAndDisabled) {
         }
     };
     std::vector<std::string> log;
-    Node* zone = MakeBox("zone", {0, 0, 0}, {2, 2, 2});
-    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    Node* zone = MakeTriggerBox("zone", {0, 0, 0}, {2, 2, 2});
     auto* t = zone->AddComponent<Thrower>();
-    zone->AddComponent<TriggerLog>()->out = &log;
+    Logged(zone, log);
     MakeBox("thing", {0, 0, 0}, {1, 1, 1});
     Steps(e, 3);
     EXPECT_EQ(t->calls, 1);

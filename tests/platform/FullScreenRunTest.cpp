@@ -1,11 +1,9 @@
 // A full-screen window run draws the whole screen, also where no window
 // manager acts on the full-screen request (a bare X server, as in CI).
 #include "platform/window/Png.h"
-#include "support/TestEngine.h"
+#include "support/GameRun.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace cl::test {
 namespace {
@@ -26,13 +24,8 @@ TEST(FullScreenRunTest, EveryQuarterOfTheScreenIsDrawn) {
     if (!display || !*display) GTEST_SKIP() << "no display";
     const std::string dir = MakeTempDir();
     const std::string png = dir + "/full.png";
-    const std::string cmd = std::string(COVERLINE_BINARY) + " --fullscreen --frames 20 --data-dir " + dir +
-                            " --screenshot " + png + " > " + dir + "/out.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream outFile(dir + "/out.txt");
-    std::stringstream out;
-    out << outFile.rdbuf();
-    ASSERT_EQ(status, 0) << out.str();
+    const RunResult run = RunBinary("--fullscreen --frames 20 --data-dir " + dir + " --screenshot " + png);
+    ASSERT_EQ(run.code, 0) << run.out;
     Image img;
     std::string err;
     ASSERT_TRUE(ReadPng(png, img, err)) << err;
@@ -44,7 +37,7 @@ TEST(FullScreenRunTest, EveryQuarterOfTheScreenIsDrawn) {
         {"top left", 0, h / 2, w / 2, h},
         {"top right", w / 2, h / 2, w, h},
     };
-    for (const auto& q : quarters) EXPECT_GT(Lit(img, q.x0, q.y0, q.x1, q.y1), 0.9) << q.name << "\n" << out.str();
+    for (const auto& q : quarters) EXPECT_GT(Lit(img, q.x0, q.y0, q.x1, q.y1), 0.9) << q.name << "\n" << run.out;
     RemoveTree(dir);
 }
 

@@ -2,6 +2,7 @@
 // bad input or a hostile environment (endless or odd input files, text that is
 // not UTF-8, outputs that cannot be written, no display, a kill while the log
 // goes to a pipe, control bytes in names).
+#include "support/GameRun.h"
 #include "support/TestEngine.h"
 
 #include <nlohmann/json.hpp>
@@ -17,37 +18,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace cl::test {
 namespace {
 
-struct Result {
-    int code = -1;    // exit code; -1 killed by a signal, -2 did not finish in time (Spawn)
-    std::string out;  // standard output and standard error together
-};
-
-Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(COVERLINE_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 // Runs the binary with args, without a shell, and with the given variables
-// removed from its environment.
-Result Spawn(const std::vector<std::string>& args, double timeoutSeconds = 60,
+// removed from its environment; the code is -2 when it did not finish in time.
+RunResult Spawn(const std::vector<std::string>& args, double timeoutSeconds = 60,
              const std::vector<std::string>& unsetEnv = {}) {
     int out[2];
-    Result r;
+    RunResult r;
     if (pipe(out) != 0) return r;
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -94,19 +76,7 @@ Result Spawn(const std::vector<std::string>& args, double timeoutSeconds = 60,
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class RunnerTest : public ::testing::Test {
-protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveTree(dir); }
-    std::string dir;
-};
+class RunnerTest : public GameRunTest {};
 
 TEST_F(RunnerTest, BadOptionsExitWithTwoAndOneLine) {
     std::ofstream(dir + "/bad.jsonl") << "{\"frame\": 0, \"tap\": {\"x\": 1, \"y\": 1}}\n\n{oops\n";
@@ -123,7 +93,7 @@ TEST_F(RunnerTest, BadOptionsExitWithTwoAndOneLine) {
         {"--headless --input " + dir + "/bad.jsonl", "input line 3 is not valid JSON"},
     };
     for (const Case& c : cases) {
-        Result r = RunGame(c.args + " --data-dir " + dir);
+        RunResult r = RunBinary(c.args + " --data-dir " + dir);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;
@@ -131,10 +101,10 @@ TEST_F(RunnerTest, BadOptionsExitWithTwoAndOneLine) {
 }
 
 TEST_F(RunnerTest, DumpHasClocksPrefsAndScene) {
-    Result r = RunGame("--headless --frames 120 --data-dir " + dir + " --pref-int selectedLevel=3 --pref-float TouchpadValue=1.5" +
+    RunResult r = RunBinary("--headless --frames 120 --data-dir " + dir + " --pref-int selectedLevel=3 --pref-float TouchpadValue=1.5" +
                        " --pref-string name=x --dump-state " + dir + "/d.json");
     ASSERT_EQ(r.code, 0) << r.out;
-    auto d = nlohmann::json::parse(ReadFile(dir + "/d.json"));
+    auto d = nlohmann::json::parse(ReadWholeFile(dir + "/d.json"));
     EXPECT_EQ(d["frame"], 120);
     EXPECT_NEAR(d["time"].get<double>(), 2.0, 1e-9);
     EXPECT_NEAR(d["realTime"].get<double>(), 2.0, 1e-9);
@@ -151,7 +121,7 @@ TEST_F(RunnerTest, UndoableActionsAreLoggedAndTheRunGoesOn) {
                                      << "{\"frame\": 3, \"dance\": true}\n"
                                      << "{\"frame\": 4, \"tap_button\": 99}\n"
                                      << "{\"tap\": {\"x\": 1, \"y\": 1}}\n";
-    Result r = RunGame("--headless --frames 10 --data-dir " + dir + " --input " + dir + "/in.jsonl");
+    RunResult r = RunBinary("--headless --frames 10 --data-dir " + dir + " --input " + dir + "/in.jsonl");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("automation: line 1: no active node \"nobody\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("automation: line 2: no known action"), std::string::npos) << r.out;
@@ -165,11 +135,11 @@ TEST_F(RunnerTest, SameSeedSameLogAndDump) {
     std::string outs[2], dumps[2];
     for (int i = 0; i < 2; ++i) {
         const std::string sub = dir + "/run" + std::to_string(i);
-        Result r = RunGame("--headless --frames 300 --seed 42 --data-dir " + sub + " --input " + dir + "/in.jsonl --log " + sub +
+        RunResult r = RunBinary("--headless --frames 300 --seed 42 --data-dir " + sub + " --input " + dir + "/in.jsonl --log " + sub +
                            ".log --dump-state " + sub + ".json");
         ASSERT_EQ(r.code, 0) << r.out;
-        outs[i] = ReadFile(sub + ".log");
-        dumps[i] = ReadFile(sub + ".json");
+        outs[i] = ReadWholeFile(sub + ".log");
+        dumps[i] = ReadWholeFile(sub + ".json");
         EXPECT_EQ(outs[i], r.out);  // --log gets exactly what standard output got
     }
     EXPECT_FALSE(dumps[0].empty());
@@ -194,7 +164,7 @@ TEST_F(RunnerTest, InputThatCannotBeReadAsLinesIsABadOption) {
         std::vector<std::string> args = {"--headless", "--frames", "2"};
         if (c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", dir + "/data"});
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const Result r = Spawn(args, 30);
+        const RunResult r = Spawn(args, 30);
         EXPECT_EQ(r.code, 2) << c.args[1] << "\n" << r.out.substr(0, 500);
         EXPECT_TRUE(Has(r.out, c.says)) << c.args[1] << "\n" << r.out.substr(0, 500);
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args[1] << "\n" << r.out.substr(0, 500);
@@ -213,9 +183,9 @@ TEST_F(RunnerTest, TextThatIsNotUtf8IsDumpedWithItsBadBytesReplaced) {
         std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", data, "--dump-state",
                                          dir + "/d.json"};
         args.insert(args.end(), runs[i].begin(), runs[i].end());
-        const Result r = Spawn(args);
+        const RunResult r = Spawn(args);
         ASSERT_EQ(r.code, 0) << "run " << i << "\n" << r.out;
-        const auto d = nlohmann::json::parse(ReadFile(dir + "/d.json"), nullptr, false);
+        const auto d = nlohmann::json::parse(ReadWholeFile(dir + "/d.json"), nullptr, false);
         ASSERT_FALSE(d.is_discarded()) << "run " << i;
         EXPECT_EQ(d["prefs"]["bad" + replaced + "key"], "ok") << "run " << i;
         EXPECT_EQ(d["prefs"]["name"], "caf" + replaced) << "run " << i;
@@ -230,14 +200,14 @@ TEST_F(RunnerTest, OutputsThatCannotBeWrittenAreErrors) {
         {"--log", "cannot write the log file \"/dev/full\""},
     };
     for (const Case& c : cases) {
-        const Result r = Spawn({"--headless", "--frames", "2", "--data-dir", dir, c.option, "/dev/full"});
+        const RunResult r = Spawn({"--headless", "--frames", "2", "--data-dir", dir, c.option, "/dev/full"});
         EXPECT_EQ(r.code, 1) << c.option << "\n" << r.out;
         EXPECT_TRUE(Has(r.out, c.says)) << c.option << "\n" << r.out;
     }
 }
 
 TEST_F(RunnerTest, WithoutADisplayAWindowRunSaysSoAndStops) {
-    const Result r = Spawn({"--frames", "30", "--data-dir", dir}, 60,
+    const RunResult r = Spawn({"--frames", "30", "--data-dir", dir}, 60,
                            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"});
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_TRUE(Has(r.out, "no display")) << r.out;
@@ -277,7 +247,7 @@ TEST_F(RunnerTest, LogLinesReachAPipeBeforeAKill) {
 
 TEST_F(RunnerTest, ControlBytesInNamesFromInputAreEscaped) {
     std::ofstream(dir + "/in.jsonl") << "{\"frame\": 1, \"tap_node\": \"a\\u0000b\\u001b[31m\\n\"}\n";
-    const Result r = Spawn({"--headless", "--frames", "3", "--data-dir", dir, "--input", dir + "/in.jsonl"});
+    const RunResult r = Spawn({"--headless", "--frames", "3", "--data-dir", dir, "--input", dir + "/in.jsonl"});
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "automation: line 1: no active node \"a\\x00b\\x1b[31m\\x0a\"")) << r.out;
     for (char c : r.out) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << static_cast<int>(c);
@@ -289,7 +259,7 @@ TEST_F(RunnerTest, AHoldOfAnyLengthIsClamped) {
     for (const std::string frames : {"9223372036854775807", "18446744073709551615", "-9223372036854775807", "0"}) {
         std::ofstream(dir + "/in.jsonl", std::ios::trunc)
             << "{\"frame\": 3, \"hold_node\": \"continueButton\", \"frames\": " << frames << "}\n";
-        const Result r = Spawn({"--headless", "--frames", "8", "--scene", "FirstScene", "--data-dir", dir, "--input",
+        const RunResult r = Spawn({"--headless", "--frames", "8", "--scene", "FirstScene", "--data-dir", dir, "--input",
                                 dir + "/in.jsonl"});
         EXPECT_EQ(r.code, 0) << frames << "\n" << r.out;
         EXPECT_FALSE(Has(r.out, "runtime error")) << frames << "\n" << r.out;
@@ -302,7 +272,7 @@ TEST_F(RunnerTest, AWindowRunKeepsTheGamesLinesInTheLog) {
     if (!display || !*display) GTEST_SKIP() << "no display";
     // The terminal gets problems only, one line each (no sound card here is
     // one); the game's own lines go to the log, or to the terminal when asked.
-    Result quiet = Spawn({"--frames", "5", "--data-dir", dir});
+    RunResult quiet = Spawn({"--frames", "5", "--data-dir", dir});
     ASSERT_EQ(quiet.code, 0) << quiet.out;
     // A sanitizer build reports its leak waivers at exit; that is not the game's.
     if (const size_t waivers = quiet.out.find("Suppressions used:"); waivers != std::string::npos)
@@ -310,9 +280,9 @@ TEST_F(RunnerTest, AWindowRunKeepsTheGamesLinesInTheLog) {
     EXPECT_FALSE(Has(quiet.out, "ALSA lib")) << quiet.out;
     EXPECT_FALSE(Has(quiet.out, "selectedLanguage")) << quiet.out;
     EXPECT_LE(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
-    EXPECT_TRUE(Has(ReadFile(dir + "/coverline.log"), "selectedLanguage 0\n"));
+    EXPECT_TRUE(Has(ReadWholeFile(dir + "/coverline.log"), "selectedLanguage 0\n"));
 
-    const Result verbose = Spawn({"--frames", "5", "--data-dir", dir, "--verbose"});
+    const RunResult verbose = Spawn({"--frames", "5", "--data-dir", dir, "--verbose"});
     ASSERT_EQ(verbose.code, 0) << verbose.out;
     EXPECT_TRUE(Has(verbose.out, "selectedLanguage 0\n")) << verbose.out;
     EXPECT_FALSE(Has(verbose.out, "ALSA lib")) << verbose.out;

@@ -6,14 +6,13 @@
 #include "platform/Settings.h"
 #include "promo/PromoSettings.h"
 #include "promo/PromoTestServer.h"
+#include "support/GameRun.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace cl::test {
 namespace {
@@ -27,26 +26,22 @@ protected:
         Settings::Reset();
         RemoveTree(dir);
     }
-    int Run(const std::string& args) {
-        const std::string cmd = std::string(COVERLINE_BINARY) + " --data-dir " + dir + " " + args + " > " + dir +
-                                "/out.txt 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    RunResult Run(const std::string& args) { return RunBinary("--data-dir " + dir + " " + args); }
     std::string dir;
 };
 
 TEST_F(PromoRunTest, PromoServerMustBeAWebAddress) {
     for (const char* bad : {"ftp://127.0.0.1:1", "127.0.0.1:8765", "file:///tmp"}) {
-        EXPECT_EQ(Run(std::string("--headless --frames 1 --promo-server ") + bad), 2) << bad;
-        EXPECT_NE(ReadWholeFile(dir + "/out.txt").find("--promo-server wants an http:// or https:// address"), std::string::npos);
+        const RunResult r = Run(std::string("--headless --frames 1 --promo-server ") + bad);
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.out.find("--promo-server wants an http:// or https:// address"), std::string::npos) << r.out;
     }
 }
 
 TEST_F(PromoRunTest, AHeadlessRunTalksToTheServerAndDumpsThePromotionStatics) {
     PromoTestServer server;
-    ASSERT_EQ(Run("--headless --frames 600 --promo-server " + server.Url() + " --dump-state " + dir + "/dump.json"), 0)
-        << ReadWholeFile(dir + "/out.txt");
+    const RunResult r = Run("--headless --frames 600 --promo-server " + server.Url() + " --dump-state " + dir + "/dump.json");
+    ASSERT_EQ(r.code, 0) << r.out;
     // Headless frames take no real time: the run may end before every slot's request is out.
     EXPECT_GE(server.Count("registerappiddeviceid"), 1);
     const auto dump = nlohmann::json::parse(ReadWholeFile(dir + "/dump.json"));

@@ -1,43 +1,28 @@
 // The runner's advert options, as outside tests use them.
-#include "support/TestEngine.h"
+#include "support/GameRun.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace cl::test {
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out;
+struct AdvertRun : RunResult {
     nlohmann::json dump;
 };
 
-class AdvertRunTest : public ::testing::Test {
+class AdvertRunTest : public GameRunTest {
 protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveTree(dir); }
-    RunResult Game(const std::string& args) {
+    AdvertRun Game(const std::string& args) {
         const std::string dumpFile = dir + "/dump.json";
         std::remove(dumpFile.c_str());
-        const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --data-dir " + dir + " --dump-state " +
-                                dumpFile + " " + args + " 2>&1";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        AdvertRun r{RunBinary("--headless --data-dir " + dir + " --dump-state " + dumpFile + " " + args), {}};
         std::ifstream in(dumpFile);
         if (in) r.dump = nlohmann::json::parse(in, nullptr, false);
         return r;
     }
-    std::string dir;
 };
 
 TEST_F(AdvertRunTest, FillAndLatencyDecideWhatIsLoaded) {
@@ -53,7 +38,7 @@ TEST_F(AdvertRunTest, FillAndLatencyDecideWhatIsLoaded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const RunResult r = Game(c.args);
+        const AdvertRun r = Game(c.args);
         ASSERT_EQ(r.code, 0) << r.out;
         const auto& a = r.dump["AdvertHandler"];
         EXPECT_EQ(a["rewardVideoLoaded"], c.loaded);
@@ -67,7 +52,7 @@ TEST_F(AdvertRunTest, FillAndLatencyDecideWhatIsLoaded) {
 TEST_F(AdvertRunTest, BadAdvertOptionsExitWithTwo) {
     for (const std::string args : {"--ad-fill 1.5", "--ad-fill -0.1", "--ad-fill lots", "--ad-latency -1"}) {
         SCOPED_TRACE(args);
-        const RunResult r = Game("--frames 1 " + args);
+        const AdvertRun r = Game("--frames 1 " + args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.out.find(args.substr(0, args.find(' '))), std::string::npos) << r.out;
     }

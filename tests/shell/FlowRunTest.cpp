@@ -1,27 +1,17 @@
 // The built game driven by the automation runner: the main menu's new-game
 // confirmation answered no and yes, and the hub's statics in the dump.
 #include "support/GameRun.h"
-#include "support/TestEngine.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <fstream>
 
 namespace cl::test {
 namespace {
 
-class FlowRunTest : public ::testing::Test {
+class FlowRunTest : public GameRunTest {
 protected:
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveTree(dir); }
-
     // Runs the game on a fresh store with stored level 2 and returns the dump.
     nlohmann::json Run(const std::string& script, const std::string& extra = "") {
-        return GameRun(dir).Run("--frames 30 --pref-int selectedLevel=2 " + extra, script);
+        return game.Run("--frames 30 --pref-int selectedLevel=2 " + extra, script);
     }
-    std::string Log() { return GameRun(dir).Log(); }
-    std::string dir;
+    std::string Log() { return game.Log(); }
 };
 
 TEST_F(FlowRunTest, AnsweringNoKeepsTheStoredLevel) {

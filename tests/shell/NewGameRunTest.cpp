@@ -1,34 +1,30 @@
 // The built game from a fresh data folder: main menu, new game, the level
 // map's first visit and the load of level 1, as the runner sees it.
-#include "platform/Engine.h"
-#include "support/TestEngine.h"
+#include "support/GameRun.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 namespace cl::test {
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// Runs the game on a fresh folder with stored keys and returns the dump and the log.
+std::pair<nlohmann::json, std::string> RunGame(const std::string& script, const std::string& prefs, int frames) {
+    const std::string dir = MakeTempDir();
+    GameRun game(dir);
+    auto d = game.Run("--seed 7 --frames " + std::to_string(frames) + " " + prefs, script);
+    std::string log = game.Log();
+    RemoveTree(dir);
+    return {d, log};
 }
 
 TEST(NewGameRunTest, AFreshStartGoesFromTheMenuOverTheMapIntoLevelOneAndPastItsInstructions) {
-    const std::string dir = MakeTempDir();
     // New game on the menu; the map walks to level 1 and loads it (about 7.2 s
     // later); then the instruction overlay is tapped.
-    std::ofstream(dir + "/input.jsonl") << "{\"frame\": 5, \"tap_button\": 1}\n"
-                                           "{\"frame\": 500, \"tap_node\": \"InstructionScreen\"}\n";
-    const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --seed 7 --frames 540 --data-dir " + dir +
-                            " --input " + dir + "/input.jsonl --dump-state " + dir + "/d.json --log " + dir +
-                            "/log.txt > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto d = nlohmann::json::parse(Slurp(dir + "/d.json"), nullptr, false);
+    auto [d, log] = RunGame("{\"frame\": 5, \"tap_button\": 1}\n"
+                            "{\"frame\": 500, \"tap_node\": \"InstructionScreen\"}\n",
+                            "", 540);
     ASSERT_FALSE(d.is_discarded());
     EXPECT_EQ(d["prefs"]["selectedLevel"], 1);
     EXPECT_EQ(d["prefs"]["firstTime"], 1);
@@ -36,7 +32,6 @@ TEST(NewGameRunTest, AFreshStartGoesFromTheMenuOverTheMapIntoLevelOneAndPastItsI
     EXPECT_EQ(d["MusicPlayingScript"]["isMusicOn"], 1);
     EXPECT_EQ(d["MusicPlayingScript"]["currentMusicFlag"], "game");
 
-    const std::string log = Slurp(dir + "/log.txt");
     size_t at = 0;
     for (const char* line : {"Coverline started\n", "selectedLevel 1\n", "(-1920.00, 0.00, 0.00)\n", "rotateOnce\n",
                              "LoadGame\n", "loadGameAfterDelayloadGameAfterDelay\n",
@@ -50,21 +45,6 @@ TEST(NewGameRunTest, AFreshStartGoesFromTheMenuOverTheMapIntoLevelOneAndPastItsI
     // The overlay held the player and the spawner until it was tapped.
     EXPECT_EQ(d["GamePlay"]["playerStatus"], 0);
     EXPECT_EQ(d["EnemyManager"]["spawnEnemyFlag"], 1);
-    RemoveTree(dir);
-}
-
-// Runs the game on a fresh folder with stored keys and returns the dump and the log.
-std::pair<nlohmann::json, std::string> RunGame(const std::string& script, const std::string& prefs, int frames) {
-    const std::string dir = MakeTempDir();
-    std::ofstream(dir + "/input.jsonl") << script;
-    const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --seed 7 --frames " + std::to_string(frames) +
-                            " --data-dir " + dir + " " + prefs + " --input " + dir + "/input.jsonl --dump-state " + dir +
-                            "/d.json --log " + dir + "/log.txt > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto d = nlohmann::json::parse(Slurp(dir + "/d.json"), nullptr, false);
-    std::string log = Slurp(dir + "/log.txt");
-    RemoveTree(dir);
-    return {d, log};
 }
 
 TEST(NewGameRunTest, ContinueWalksTheMarkerOnAndEveryLevelClearedStartsOver) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,14 @@ protected:
     }
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) engine->Step(1.0 / 60.0);
+    }
+    // Steps frames until the condition holds; false after maxFrames.
+    bool RunUntil(const std::function<bool()>& cond, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            Frame();
+        }
+        return cond();
     }
     // Boots the app: the hub is kept and the main menu is open.
     void BootToMenu() {

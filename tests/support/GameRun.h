@@ -1,17 +1,39 @@
-// Runs the built game headless through the automation runner, in a folder
-// of its own, and reads back the state dump and the log.
+// Runs the built game as outside tests do: headless through the automation
+// runner in a folder of its own, reading back the state dump and the log, or
+// with any options, collecting what it prints and how it ends.
 #pragma once
 
 #include "support/TestEngine.h"
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace cl::test {
+
+struct RunResult {
+    int code = -1;    // exit code; -1 when killed by a signal
+    std::string out;  // standard output and standard error together
+};
+
+// The built game with args, through the shell.
+inline RunResult RunBinary(const std::string& args) {
+    const std::string cmd = std::string(COVERLINE_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
 
 class GameRun {
 public:
@@ -28,18 +50,20 @@ public:
         const std::string cmd = std::string(COVERLINE_BINARY) + " --headless --data-dir " + dir + " --input " + input +
                                 " --dump-state " + dump + " --log " + dir + "/log.txt " + options + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        return nlohmann::json::parse(Read(dump), nullptr, false);
+        return nlohmann::json::parse(ReadWholeFile(dump), nullptr, false);
     }
-    std::string Log() const { return Read(dir + "/log.txt"); }
+    std::string Log() const { return ReadWholeFile(dir + "/log.txt"); }
 
 private:
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     std::string dir;
+};
+
+// A test whose runs of the game share a folder, removed at the end.
+class GameRunTest : public ::testing::Test {
+protected:
+    void TearDown() override { RemoveTree(dir); }
+    std::string dir = MakeTempDir();
+    GameRun game{dir};
 };
 
 }  // namespace cl::test

@@ -146,14 +146,20 @@ bool CanLoad(const HouseAdCore& core) {
     const AdState s = core.state;
     return s == AdState::idle || s == AdState::failed || s == AdState::used;
 }
+
+// Asks the service for a fill, unless the advert is loading, loaded, on the
+// screen or destroyed; a load may name the unit it is for.
+template <typename Ad>
+void StartLoad(Ad& ad, const std::string* adUnitId = nullptr) {
+    auto impl = ad.core.owner.lock();
+    if (!impl || !CanLoad(ad.core)) return;
+    if (adUnitId) ad.core.adUnitId = *adUnitId;
+    auto self = ad.shared_from_this();
+    impl->RequestLoad(ad.core, [self](bool fills) { Finish(self, fills); });
+}
 }  // namespace
 
-void HouseInterstitial::LoadAd(const AdRequest&) {
-    auto impl = core.owner.lock();
-    if (!impl || !CanLoad(core)) return;
-    auto self = shared_from_this();
-    impl->RequestLoad(core, [self](bool fills) { Finish(self, fills); });
-}
+void HouseInterstitial::LoadAd(const AdRequest&) { StartLoad(*this); }
 
 void HouseInterstitial::Show() {
     auto impl = core.owner.lock();
@@ -172,13 +178,7 @@ void HouseInterstitial::Destroy() {
     if (impl && impl->shownInterstitial.get() == this) impl->CloseScreen(false);
 }
 
-void HouseVideo::LoadAd(const AdRequest&, const std::string& adUnitId) {
-    auto impl = core.owner.lock();
-    if (!impl || !CanLoad(core)) return;
-    core.adUnitId = adUnitId;
-    auto self = shared_from_this();
-    impl->RequestLoad(core, [self](bool fills) { Finish(self, fills); });
-}
+void HouseVideo::LoadAd(const AdRequest&, const std::string& adUnitId) { StartLoad(*this, &adUnitId); }
 
 void HouseVideo::Show() {
     auto impl = core.owner.lock();
@@ -192,12 +192,7 @@ void HouseVideo::Show() {
     });
 }
 
-void HouseBanner::LoadAd(const AdRequest&) {
-    auto impl = core.owner.lock();
-    if (!impl || !CanLoad(core)) return;
-    auto self = shared_from_this();
-    impl->RequestLoad(core, [self](bool fills) { Finish(self, fills); });
-}
+void HouseBanner::LoadAd(const AdRequest&) { StartLoad(*this); }
 
 // ---------------------------------------------------------------- the service
 

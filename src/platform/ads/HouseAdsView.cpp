@@ -1,6 +1,7 @@
 // The canvas of the house adverts: a banner strip and a full-screen page,
 // above every canvas of the game.
 #include "platform/Canvas.h"
+#include "platform/CanvasBuild.h"
 #include "platform/Input.h"
 #include "platform/ads/HouseAdsImpl.h"
 
@@ -10,40 +11,13 @@
 namespace cl::ads {
 
 namespace {
+using CanvasBuild::Anchored;
+using CanvasBuild::Solid;
 constexpr float kMargin = 24;
 constexpr float kButton = 80;
 
-std::shared_ptr<Texture> Solid(const std::string& name, Color c) {
-    return std::make_shared<Texture>(name, 4, 4, [c](Texture& t) {
-        for (int y = 0; y < t.Height(); ++y)
-            for (int x = 0; x < t.Width(); ++x) t.SetPixel(x, y, c);
-    });
-}
-
 std::shared_ptr<Texture> Or(const std::shared_ptr<Texture>& t, const std::string& name, Color c) {
     return t ? t : Solid(name, c);
-}
-
-// A rectangle at an anchor of its parent (0..1 each way), pivoting on the same point.
-Node* At(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Node* n = Node::Create(name, parent);
-    n->SetLayer(Layers::UI);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
-    return n;
-}
-
-Node* Fill(Node* parent, const std::string& name) {
-    Node* n = Node::Create(name, parent);
-    n->SetLayer(Layers::UI);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    rt->SetAnchoredPosition({0, 0});
-    return n;
 }
 
 CanvasImage* Picture(Node* n, std::shared_ptr<Texture> t) {
@@ -80,38 +54,34 @@ bool Inside(const Ref<Node>& n, Vec2 p) {
 
 void HouseAds::Impl::BuildView() {
     if (root) return;
-    Node* r = Node::Create("HouseAds");
-    r->SetLayer(Layers::UI);
-    auto* canvas = r->AddComponent<Canvas>();
-    canvas->sortingOrder = HouseAds::kSortingOrder;
-    canvas->referenceResolution = {1280, 720};
-    canvas->wholeScreen = true;  // it owns the banner strip
+    Node* r = CanvasBuild::Root("HouseAds", HouseAds::kSortingOrder);
+    r->GetComponent<Canvas>()->wholeScreen = true;  // it owns the banner strip
     r->DontDestroyOnLoad();
     root = r;
 
-    Node* strip = At(r, "AdBanner", {0.5f, 0}, {0, 0}, {0, 50});
+    Node* strip = Anchored(r, "AdBanner", {0.5f, 0}, {0, 0}, {0, 50});
     Picture(strip, Solid("ad_banner_back", Color(0.05f, 0.06f, 0.08f, 1)));
-    Node* bp = At(strip, "AdBannerPicture", {0.5f, 0.5f}, {0, 0}, {320, 50});
+    Node* bp = Anchored(strip, "AdBannerPicture", {0.5f, 0.5f}, {0, 0}, {320, 50});
     Picture(bp, Solid("ad_banner_none", Color(0.2f, 0.2f, 0.2f, 1)));
-    Picture(At(strip, "AdBannerBadge", {0, 1}, {0, 0}, {28, 16}), Or(look.badge, "ad_badge", Color(1, 0.8f, 0.1f, 1)));
+    Picture(Anchored(strip, "AdBannerBadge", {0, 1}, {0, 0}, {28, 16}), Or(look.badge, "ad_badge", Color(1, 0.8f, 0.1f, 1)));
     strip->SetActive(false);
     bannerStrip = strip;
     bannerPicture = bp;
 
-    Node* page = Fill(r, "AdScreen");
+    Node* page = CanvasBuild::Stretch(r, "AdScreen");
     Picture(page, Solid("ad_backdrop", Color(0.02f, 0.03f, 0.05f, 0.97f)));
-    Node* pic = At(page, "AdPicture", {0.5f, 0.5f}, {0, 30}, {960, 540});
+    Node* pic = Anchored(page, "AdPicture", {0.5f, 0.5f}, {0, 30}, {960, 540});
     Picture(pic, Solid("ad_picture_none", Color(0.2f, 0.2f, 0.2f, 1)));
-    Node* head = At(page, "AdHeadline", {0.5f, 0}, {0, 20}, {1100, 64});
+    Node* head = Anchored(page, "AdHeadline", {0.5f, 0}, {0, 20}, {1100, 64});
     Label(head, "", 34);
-    Picture(At(page, "AdBadge", {0, 1}, {kMargin, -kMargin}, {56, 32}), Or(look.badge, "ad_badge", Color(1, 0.8f, 0.1f, 1)));
-    Node* close = At(page, "AdCloseButton", {1, 1}, {-kMargin, -kMargin}, {kButton, kButton});
+    Picture(Anchored(page, "AdBadge", {0, 1}, {kMargin, -kMargin}, {56, 32}), Or(look.badge, "ad_badge", Color(1, 0.8f, 0.1f, 1)));
+    Node* close = Anchored(page, "AdCloseButton", {1, 1}, {-kMargin, -kMargin}, {kButton, kButton});
     Picture(close, Or(look.closeButton, "ad_close", Color(0.9f, 0.9f, 0.9f, 1)));
-    Node* skip = At(page, "AdSkipButton", {1, 1}, {-kMargin, -kMargin}, {kButton, kButton});
+    Node* skip = Anchored(page, "AdSkipButton", {1, 1}, {-kMargin, -kMargin}, {kButton, kButton});
     Picture(skip, Or(look.skipButton, "ad_skip", Color(0.9f, 0.9f, 0.9f, 1)));
-    Node* count = At(page, "AdCountdown", {0.5f, 1}, {0, -kMargin}, {160, 72});
+    Node* count = Anchored(page, "AdCountdown", {0.5f, 1}, {0, -kMargin}, {160, 72});
     Label(count, "", 52);
-    Node* bar = At(page, "AdProgress", {0, 0}, {0, 0}, {0, 10});
+    Node* bar = Anchored(page, "AdProgress", {0, 0}, {0, 0}, {0, 10});
     Picture(bar, Solid("ad_progress", Color(1, 0.78f, 0.1f, 1)));
     page->SetActive(false);
     screen = page;

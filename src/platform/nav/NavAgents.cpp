@@ -16,6 +16,22 @@ uint64_t nextAgentSerial = 1;
 
 float Distance(const float* a, const float* b) { return std::sqrt(dtVdistSqr(a, b)); }
 
+// Whether the last of n straight-path corners is the path's end.
+bool EndsAtEnd(const unsigned char* flags, int n) { return n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END); }
+
+// The length from start through n straight-path corners, and on to end when
+// the corners stop short of it.
+float CornerLength(const float* start, const float* corners, const unsigned char* flags, int n, const float* end) {
+    float len = 0;
+    const float* prev = start;
+    for (int i = 0; i < n; ++i) {
+        len += Distance(prev, &corners[i * 3]);
+        prev = &corners[i * 3];
+    }
+    if (!EndsAtEnd(flags, n)) len += Distance(prev, end);
+    return len;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ agents
@@ -124,13 +140,7 @@ bool NavWorld::Impl::Plan(NavAgent& a, Vec3 target) {
     dtPolyRef refs[kMaxCorners];
     int ncorners = 0;
     query->findStraightPath(ag->npos, endPt, path, npath, corners, flags, refs, &ncorners, kMaxCorners);
-    float len = 0;
-    const float* prev = ag->npos;
-    for (int i = 0; i < ncorners; ++i) {
-        len += Distance(prev, &corners[i * 3]);
-        prev = &corners[i * 3];
-    }
-    if (ncorners == 0 || !(flags[ncorners - 1] & DT_STRAIGHTPATH_END)) len += Distance(prev, endPt);
+    const float len = CornerLength(ag->npos, corners, flags, ncorners, endPt);
     // The crowd follows this path as if it had found it itself.
     ag->corridor.setCorridor(endPt, path, npath);
     ag->targetRef = end;
@@ -163,14 +173,7 @@ float NavWorld::Impl::PathLength(const NavAgent& a, float fallback) const {
     if (dtStatusFailed(query->findStraightPath(ag->npos, endPt, ag->corridor.getPath(), n, corners, flags, nullptr,
                                                &nc, kMaxCorners)))
         return fallback;
-    float len = 0;
-    const float* prev = ag->npos;
-    for (int i = 0; i < nc; ++i) {
-        len += Distance(prev, &corners[i * 3]);
-        prev = &corners[i * 3];
-    }
-    if (nc == 0 || !(flags[nc - 1] & DT_STRAIGHTPATH_END)) len += Distance(prev, endPt);
-    return len;
+    return CornerLength(ag->npos, corners, flags, nc, endPt);
 }
 
 void NavWorld::Impl::Update(float dt) {
@@ -216,17 +219,11 @@ void NavWorld::Impl::Update(float dt) {
             if (a->arrived || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
                 a->remaining = glm::length(a->endPoint - pos);
             } else {
-                float len = 0;
-                const float* prev = ag->npos;
-                for (int i = 0; i < ag->ncorners; ++i) {
-                    len += Distance(prev, &ag->cornerVerts[i * 3]);
-                    prev = &ag->cornerVerts[i * 3];
-                }
                 const float endPt[3] = {a->endPoint.x, a->endPoint.y, a->endPoint.z};
+                const float len = CornerLength(ag->npos, ag->cornerVerts, ag->cornerFlags, ag->ncorners, endPt);
                 // The crowd knows the next few corners only: when the end is
                 // not among them the length is worked out when asked for.
-                const bool endKnown = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
-                if (!endKnown) len += Distance(prev, endPt);
+                const bool endKnown = EndsAtEnd(ag->cornerFlags, ag->ncorners);
                 a->remaining = len;
                 a->remainingExact = endKnown;
                 // Brake so as to stop at the stopping distance (or right at the end).

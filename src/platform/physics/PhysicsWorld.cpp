@@ -20,6 +20,17 @@ namespace {
 
 bool PoseDiffers(const Pose& a, const Pose& b) { return !(a == b); }
 
+// Drops record i from a list whose records know their index: the last one
+// takes its place, so a removal costs the same however long the list is.
+template <typename Rec>
+void SwapRemove(std::vector<std::unique_ptr<Rec>>& v, size_t i) {
+    if (i + 1 != v.size()) {
+        std::swap(v[i], v.back());
+        v[i]->index = i;
+    }
+    v.pop_back();
+}
+
 }  // namespace
 
 // ======================================================================== Impl
@@ -284,13 +295,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     impl->DetachPart(*r);
     impl->DropOverlapsOf(r->serial);
     c->rec = nullptr;
-    auto& v = impl->colliders;
-    const size_t i = r->index;
-    if (i + 1 != v.size()) {
-        std::swap(v[i], v.back());
-        v[i]->index = i;
-    }
-    v.pop_back();
+    SwapRemove(impl->colliders, r->index);
 }
 
 void PhysicsWorld::AddBody(RigidBody* rb) {
@@ -329,13 +334,7 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
     impl->structureDirty = impl->orderDirty = true;
     rb->rec = nullptr;
     std::erase(impl->bodyOrder, b);
-    auto& v = impl->bodies;
-    const size_t i = b->index;
-    if (i + 1 != v.size()) {
-        std::swap(v[i], v.back());
-        v[i]->index = i;
-    }
-    v.pop_back();
+    SwapRemove(impl->bodies, b->index);
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -353,13 +352,7 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
     if (!r) return;
     impl->RemoveConstraint(*r);
     j->rec = nullptr;
-    auto& v = impl->joints;
-    const size_t i = r->index;
-    if (i + 1 != v.size()) {
-        std::swap(v[i], v.back());
-        v[i]->index = i;
-    }
-    v.pop_back();
+    SwapRemove(impl->joints, r->index);
 }
 
 void PhysicsWorld::BodyChanged(RigidBody* rb) {
