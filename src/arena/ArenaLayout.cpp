@@ -14,16 +14,18 @@ Vec2 ArenaLayout::Unit() {
     return {area.width / 480.0f, area.height / 320.0f};
 }
 
-void ArenaLayout::Place(OverlayImage* image, Vec2 anchor, Rect grid, bool square) {
-    if (!image) return;
+OverlayImage* ArenaLayout::Place(OverlayImage* image, Vec2 anchor, Rect grid, bool square) {
+    if (!image) return image;
     items.push_back({image, nullptr, anchor, grid, square});
     laidFor = {0, 0, -1, -1};
+    return image;
 }
 
-void ArenaLayout::Place(OverlayText* text, Vec2 anchor, Vec2 grid, float size) {
-    if (!text) return;
+OverlayText* ArenaLayout::Place(OverlayText* text, Vec2 anchor, Vec2 grid, float size) {
+    if (!text) return text;
     items.push_back({nullptr, text, anchor, {grid.x, grid.y, 0, size}, false});
     laidFor = {0, 0, -1, -1};
+    return text;
 }
 
 void ArenaLayout::Say(OverlayText* text, const std::string& english) {

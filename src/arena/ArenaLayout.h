@@ -25,10 +25,10 @@ public:
     // size in grid units). A square image is centred on the offset and both
     // its sides are its height in the vertical unit, so round buttons stay
     // round on any screen.
-    void Place(OverlayImage* image, Vec2 anchor, Rect grid, bool square = false);
+    OverlayImage* Place(OverlayImage* image, Vec2 anchor, Rect grid, bool square = false);
     // A text at `anchor` plus an offset in grid units, its font `size` grid
     // units high.
-    void Place(OverlayText* text, Vec2 anchor, Vec2 grid, float size);
+    OverlayText* Place(OverlayText* text, Vec2 anchor, Vec2 grid, float size);
     // Sets a text in the interface language and says it again when the
     // arena starts (the scene is built before the hub reads the language).
     void Say(OverlayText* text, const std::string& english);

@@ -61,9 +61,11 @@ Node* SceneryBlock(const char* name, float z, Ref<Node>& door, Ref<Node>& stoppe
     Node* d = Node::Create("door", set);
     d->SetLocalPosition({0, 0, 40});
     d->SetTag("0");
-    Block(Color::Hex(0x3a4a5a), {-5, 4, 0}, {10, 8, 0.6f}, d, "leftLeaf");
-    Block(Color::Hex(0x3a4a5a), {5, 4, 0}, {10, 8, 0.6f}, d, "rightLeaf");
-    Block(Color::Hex(0x22262b), {0, 8.5f, 0}, {22, 1, 1}, d, "lintel");
+    // A gate taller than the camera (8 up), which passes through it.
+    Block(Color::Hex(0x3a4a5a), {-5, 5.5f, 0}, {10, 11, 0.6f}, d, "leftLeaf");
+    Block(Color::Hex(0x3a4a5a), {5, 5.5f, 0}, {10, 11, 0.6f}, d, "rightLeaf");
+    Block(Color::Hex(0x22262b), {0, 12.5f, 0}, {24.4f, 1.2f, 1.2f}, d, "lintel");
+    for (float x : {-11.6f, 11.6f}) Block(Color::Hex(0x22262b), {x, 6, 0}, {1.2f, 12, 1.2f}, d, "post");
     // The barrier keeps enemies on the far side while the door is shut.
     Node* s = Block(Color(0.9f, 0.2f, 0.1f, 0.6f), {0, 0.1f, 1.5f}, {20, 0.2f, 0.3f}, set, stopperName);
     s->SetLocalPosition({0, 0.1f, 41.5f});
@@ -156,41 +158,35 @@ void BuildOverlay(Node* root, GamePlayRushGun& g, ArenaControls& c) {
     const Vec2 corner{0, 0}, middle{0.5f, 0.5f};
     const Rect full{0, 0, 480, 320};
 
-    g.guitexture_redAlert = Picture(root, "guitexture_redAlert", 2, "dead_tint");
-    lay->Place(g.guitexture_redAlert.Get(), corner, full);
-    g.guiTexture_blackBg = Picture(root, "guiTexture_blackBg", 3, "dim", {0.5f, 0.5f, 0.5f, 0.3f});
-    lay->Place(g.guiTexture_blackBg.Get(), corner, full);
+    g.guitexture_redAlert = lay->Place(Picture(root, "guitexture_redAlert", 2, "dead_tint"), corner, full);
+    g.guiTexture_blackBg =
+        lay->Place(Picture(root, "guiTexture_blackBg", 3, "dim", {0.5f, 0.5f, 0.5f, 0.3f}), corner, full);
+    // A round button on its panel that sends its value to the controller.
+    auto button = [&](Node* panel, const char* name, const char* texture, int value, Rect grid) {
+        OverlayImage* b = Picture(panel, name, 2, texture);
+        b->GetNode()->AddComponent<ArenaButton>()->value = value;
+        return lay->Place(b, middle, grid, true);
+    };
 
     // Pause: the title on the right of a pause sign, the resume button below.
-    OverlayImage* pausePanel = Picture(root, "guiTexture_PauseAlert", 6, "panel");
-    g.guiTexture_PauseAlert = pausePanel;
-    lay->Place(pausePanel, middle, {-150, -100, 300, 200});
-    Node* pp = pausePanel->GetNode();
+    g.guiTexture_PauseAlert = lay->Place(Picture(root, "guiTexture_PauseAlert", 6, "panel"), middle, {-150, -100, 300, 200});
+    Node* pp = g.guiTexture_PauseAlert->GetNode();
     lay->Place(Words(lay, pp, "pauseTitle", 1, "PAUSED"), middle, {0, 84}, 18);
     lay->Place(Picture(pp, "pauseSign", 1, "btn_pause"), middle, {-55, 30, 64, 64}, true);
-    OverlayImage* resume = Picture(pp, "btnResume", 2, "btn_resume");
-    resume->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnResume;
-    lay->Place(resume, middle, {0, -52, 46, 46}, true);
+    button(pp, "btnResume", "btn_resume", GamePlayRushGun::btnResume, {0, -52, 46, 46});
     lay->Place(Words(lay, pp, "resumeCaption", 2, "RESUME"), middle, {0, -86}, 11);
 
     // Death: the keys held (top left), the question, and the continue button
     // with what it costs (bottom right); home leaves the arena.
-    OverlayImage* deadPanel = Picture(root, "guiTexture_DeadAlert", 6, "panel_alert");
-    g.guiTexture_DeadAlert = deadPanel;
-    lay->Place(deadPanel, middle, {-200, -145, 400, 295});
-    Node* dp = deadPanel->GetNode();
+    g.guiTexture_DeadAlert = lay->Place(Picture(root, "guiTexture_DeadAlert", 6, "panel_alert"), middle, {-200, -145, 400, 295});
+    Node* dp = g.guiTexture_DeadAlert->GetNode();
     lay->Place(Words(lay, dp, "deadTitle", 1, "YOU ARE DOWN"), middle, {0, 122}, 20);
     lay->Place(Picture(dp, "keysIcon", 1, "life_key"), middle, {-146, 78, 30, 30}, true);
-    OverlayImage* cont = Picture(dp, "btnContinue", 2, "btn_yes");
-    cont->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnContinue;
-    lay->Place(cont, middle, {90, -96, 52, 52}, true);
+    button(dp, "btnContinue", "btn_yes", GamePlayRushGun::btnContinue, {90, -96, 52, 52});
     lay->Place(Words(lay, dp, "costCaption", 1, "Cost"), middle, {150, -86}, 12);
     lay->Place(Picture(dp, "costIcon", 1, "life_key"), middle, {166, -117, 20, 20}, true);
     // Leaving the arena: the main menu's command.
-    OverlayImage* home = Picture(dp, "btnHome", 2, "btn_home");
-    home->GetNode()->AddComponent<ArenaButton>()->value = GamePlayRushGun::btnNo;
-    home->GetNode()->AddComponent<ArenaHomeButton>();
-    lay->Place(home, middle, {-90, -96, 52, 52}, true);
+    button(dp, "btnHome", "btn_home", GamePlayRushGun::btnNo, {-90, -96, 52, 52})->GetNode()->AddComponent<ArenaHomeButton>();
 
     // The HUD: pause at the top right, fire at the bottom right, the sight
     // where the gun points (ArenaControls moves it).

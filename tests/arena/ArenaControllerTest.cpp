@@ -185,14 +185,9 @@ TEST_F(ArenaFixture, AnEnemyThatReachesThePlayerKillsIt) {
 TEST_F(ArenaFixture, HeldFireSendsBulletsThatDestroyAnEnemyAfterFiveHits) {
     StartRun();
     G& g = Arena();
-    Enemy* e = g.EnemyAt(0);
-    Node* n = e->GetNode();
-    n->SetActive(true);
-    e->enemyStatus = Enemy::actived;
-    e->enmHealth = 5;
     const Vec3 m = g.spawnPoint->Position();
-    n->SetPosition({m.x, m.y - 1.0f, m.z + 6});
-    n->SetLocalScale(Vec3(1));
+    Enemy* e = OutOnThePath(0, {m.x, m.y - 1.0f, m.z + 6});
+    Node* n = e->GetNode();
     for (int f = 0; f < 60 && e->enemyStatus == Enemy::actived; ++f) {
         g.ShootBullet();
         Frame();

@@ -161,13 +161,8 @@ TEST_F(ArenaScreen, TheSightFollowsTheAimWhenThePlayerDrags) {
 TEST_F(ArenaScreen, ShotsGoWhereTheSightHasBeenDragged) {
     StartRun();
     G& g = Arena();
-    Enemy* e = g.EnemyAt(0);
+    Enemy* e = OutOnThePath(0, {5, 0, 22});
     Node* n = e->GetNode();
-    n->SetActive(true);
-    e->enemyStatus = Enemy::actived;
-    e->enmHealth = 5;
-    n->SetPosition({5, 0, 22});
-    n->SetLocalScale(Vec3(1));
     Frame();
     Camera* cam = Camera::Main();
     ASSERT_NE(cam, nullptr);

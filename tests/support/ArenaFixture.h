@@ -3,6 +3,8 @@
 #pragma once
 
 #include "arena/GamePlayRushGun.h"
+#include "enemies/Enemy.h"
+#include "platform/Node.h"
 #include "platform/Overlay.h"
 #include "platform/Random.h"
 #include "support/GameFixture.h"
@@ -38,6 +40,17 @@ protected:
         Arena().StopAllRoutines();
         Arena().allowEnmToSpawn = false;
         Arena().enmSpawnTime = 1e6f;
+    }
+    // A pooled enemy brought out and standing still at `at`, at full health.
+    Enemy* OutOnThePath(size_t slot, Vec3 at) {
+        Enemy* e = Arena().EnemyAt(slot);
+        Node* n = e->GetNode();
+        n->SetActive(true);
+        e->enemyStatus = Enemy::actived;
+        e->enmHealth = 5;
+        n->SetPosition(at);
+        n->SetLocalScale(Vec3(1));
+        return e;
     }
     // Dead, with the death panel down.
     void Kill() {
