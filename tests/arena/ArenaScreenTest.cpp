@@ -6,6 +6,7 @@
 #include "arena/GamePlayRushGun.h"
 #include "enemies/Enemy.h"
 #include "platform/Render.h"
+#include "platform/Time.h"
 #include "platform/Canvas.h"
 #include "platform/Prefs.h"
 #include "platform/ads/HouseAds.h"
@@ -27,6 +28,7 @@ class ArenaScreen : public ArenaFixture {
 protected:
     void TearDown() override {
         Prefs::SetInt(PrefKeys::SelectedLanguage, 0);
+        Input::platform = PlatformId::Other;
         ArenaFixture::TearDown();
     }
     ArenaControls& Controls() { return *Arena().GetNode()->GetComponent<ArenaControls>(); }
@@ -154,6 +156,40 @@ TEST_F(ArenaScreen, TheSightFollowsTheAimWhenThePlayerDrags) {
     Input::QueuePointer(4, TouchPhase::Ended, {600, 360});
     Frame();
     EXPECT_GT(sight->Position().x, before.x + 0.05f);
+}
+
+// The desktop's keys: Escape pauses and, once the panel is down, resumes;
+// on a touch screen a finger's drag moves the sight as the mouse does.
+TEST_F(ArenaScreen, EscapePausesAndResumesAndAFingerMovesTheSight) {
+    StartRun();
+    G& g = Arena();
+    Input::QueueButton("Cancel", true);
+    Frame();
+    Input::QueueButton("Cancel", false);
+    EXPECT_EQ(G::gameStatus, G::noStatus);
+    EXPECT_FALSE(g.guiTexture_PauseAlert->GetNode()->Hidden());
+    Frame(60);
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    Input::QueueButton("Cancel", true);
+    Frame();
+    Input::QueueButton("Cancel", false);
+    Frame();
+    EXPECT_EQ(G::gameStatus, G::running);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+
+    Input::platform = PlatformId::Android;
+    Node* sight = Named("crosshair");
+    Frame();
+    const Vec3 before = sight->Position();
+    Input::QueueTouch(2, TouchPhase::Began, {500, 300});
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        Input::QueueTouch(2, TouchPhase::Moved, {500, 300.0f - i * 12});
+        Frame();
+    }
+    Input::QueueTouch(2, TouchPhase::Ended, {500, 240});
+    Frame();
+    EXPECT_NEAR((before.y - sight->Position().y) * OverlayArea().height, 60.0f, 1.0f);
 }
 
 // The sight dragged onto an enemy off the gun's resting line, then Space
