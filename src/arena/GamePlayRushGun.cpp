@@ -233,9 +233,12 @@ void GamePlayRushGun::PopUpLabelFrom(Node* enemy) {
         l.setString("+50");
         if (Node* n = l.self.Get(); n && enemy) {
             Vec3 p = enemy->Position();
-            if (Camera* cam = Camera::Main()) {
+            // Screen-relative as the overlay counts it: over the area above
+            // an advert banner, so the pop-up stands where the enemy was.
+            const Rect area = OverlayArea();
+            if (Camera* cam = Camera::Main(); cam && area.width > 0 && area.height > 0) {
                 const Vec3 s = cam->WorldToScreenPoint(p);
-                p = {s.x / static_cast<float>(Screen::width), s.y / static_cast<float>(Screen::height), s.z};
+                p = {(s.x - area.x) / area.width, (s.y - area.y) / area.height, s.z};
             }
             n->SetPosition(p + Vec3(0, 0.1f, 0.05f));
         }
