@@ -20,6 +20,9 @@ namespace cl {
 
 namespace {
 
+const Vec3 kRespawnAt{-3, 1.6f, -3.2f};
+constexpr float kStandingHeight = 1.6f;  // from a character's feet to its middle
+
 Node* NodeOf(OverlayImage* img) { return img ? img->GetNode() : nullptr; }
 
 void Show(OverlayImage* img, bool on) {
@@ -162,7 +165,9 @@ Routine GamePlayRushGun::ReSpawnThePlayer() {
     if (playerAnglePoint) playerAnglePoint->SetLocalEulerAngles(Vec3(0));
     Node* body = player.Get();
     if (body) {
-        body->SetPosition({-3, 1.6f, -3.2f});
+        // Back where it stood at the start: (−3, 1.6, −3.2) for a model held
+        // at its middle; ours stand on their feet, 1.6 lower, and would float.
+        body->SetPosition(kRespawnAt - Vec3(0, kStandingHeight, 0));
         body->SetActive(false);
     }
     if (deadPlayer) Destroy(deadPlayer.Get());

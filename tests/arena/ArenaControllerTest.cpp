@@ -147,6 +147,7 @@ TEST_F(ArenaFixture, ThreeKeysPayOneThenTwoAndTheRespawnBlinksBeforeSpawningAgai
         Frame(2);
         EXPECT_FALSE(g.deadPlayer);
         EXPECT_FALSE(g.player->ActiveSelf());
+        EXPECT_EQ(g.player->Position(), g.playerOriginalPos);  // on its feet where it began
         for (size_t i = 0; i < g.enemyArray.size(); ++i) EXPECT_EQ(g.EnemyAt(i)->enemyStatus, Enemy::deActived);
         // Blink: hidden, shown, ... ending shown, 2 s after the continue.
         int changes = 0;
