@@ -29,6 +29,14 @@ void Show(OverlayImage* img, bool on) {
     if (Node* n = NodeOf(img)) n->SetHidden(!on);
 }
 
+// In Arabic the panels read from the right: a label placed from the middle
+// with `anchor` stands mirrored across it.
+void InReadingOrder(VOLabel& label, TextAnchor anchor) {
+    if (!ArenaReadsRightToLeft()) return;
+    label.setPosition(-label.position.x, label.position.y);
+    label.setAnchor(MirroredAnchor(anchor));
+}
+
 // A message in the interface language; "Game nnPaused!!!" reads as two lines.
 void Say(VOLabel& label, const std::string& english) {
     if (Node* n = label.self.Get()) SayInArena(n->GetComponent<OverlayText>(), english);
@@ -44,6 +52,7 @@ void GamePlayRushGun::PauseAlert() {
     label_Alert.setActive(true);
     const Vec2 at = Grid(10, 55);
     label_Alert.setPosition(at.x, at.y);
+    InReadingOrder(label_Alert, TextAnchor::UpperLeft);
     label_Alert.setColor(1, 1, 1, 1);
     Say(label_Alert, "Game nnPaused!!!");
     Show(guiTexture_blackBg.Get(), true);
@@ -138,6 +147,7 @@ Routine GamePlayRushGun::DisplayAlerts() {
     place(label_Alert, {-157, 20});
     label_Alert.setAnchor(TextAnchor::UpperLeft);
     label_Alert.setAlignment(TextAlignment::Center);
+    for (VOLabel* l : {&label_Keys, &label_RequiredKeys, &label_Alert}) InReadingOrder(*l, TextAnchor::UpperLeft);
 
     if (Node* panel = NodeOf(guiTexture_DeadAlert.Get())) {
         panel->SetHidden(false);

@@ -2,10 +2,13 @@
 // screen above an advert banner), the grid its controller places its labels
 // on. Pictures and captions are laid out again whenever that area changes
 // size (a window resized, a banner shown or gone), so they keep their places.
+// In Arabic what hangs from the middle (the panels' contents) is mirrored,
+// so the panels read from the right; the corner buttons stay.
 #pragma once
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Overlay.h"
 
 #include <string>
 #include <utility>
@@ -45,14 +48,21 @@ private:
         Vec2 anchor;
         Rect grid;
         bool square;
+        bool flipped = false;  // a text's anchor is mirrored now
     };
     std::vector<Item> items;
     std::vector<std::pair<Ref<OverlayText>, std::string>> words;
     Rect laidFor{0, 0, -1, -1};
-    void Lay(const Item& item, Vec2 area, Vec2 unit) const;
+    bool laidRightToLeft = false;
+    void Lay(const Item& item, Vec2 area, Vec2 unit, bool mirror) const;
 };
 
 // Sets a text in the interface language (Arabic right to left).
 void SayInArena(OverlayText* text, const std::string& english);
+// Whether the arena reads right to left (Arabic): what is laid out from the
+// middle of the screen is then mirrored across it.
+bool ArenaReadsRightToLeft();
+// The same anchor seen in a mirror: left and right swapped.
+TextAnchor MirroredAnchor(TextAnchor anchor);
 
 }  // namespace cl

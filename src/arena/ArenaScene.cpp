@@ -181,7 +181,7 @@ void BuildOverlay(Node* root, GamePlayRushGun& g, ArenaControls& c) {
     g.guiTexture_DeadAlert = lay->Place(Picture(root, "guiTexture_DeadAlert", 6, "panel_alert"), middle, {-200, -145, 400, 295});
     Node* dp = g.guiTexture_DeadAlert->GetNode();
     lay->Place(Words(lay, dp, "deadTitle", 1, "YOU ARE DOWN"), middle, {0, 122}, 20);
-    lay->Place(Picture(dp, "keysIcon", 1, "life_key"), middle, {-146, 78, 30, 30}, true);
+    lay->Place(Picture(dp, "keysIcon", 1, "life_key"), middle, {-151, 78, 30, 30}, true);
     button(dp, "btnContinue", "btn_yes", GamePlayRushGun::btnContinue, {90, -96, 52, 52});
     lay->Place(Words(lay, dp, "costCaption", 1, "Cost"), middle, {150, -86}, 12);
     lay->Place(Picture(dp, "costIcon", 1, "life_key"), middle, {166, -117, 20, 20}, true);

@@ -101,6 +101,14 @@ TEST_F(ArenaScreen, ArabicTextsReadRightToLeft) {
     Frame(60);
     Kill();
     EXPECT_EQ(TextOf(g.label_Alert)->text, "استخدم مفاتيح الحياة لمتابعة اللعب؟");
+    // The panel reads from the right: its labels and buttons stand mirrored.
+    EXPECT_EQ(TextOf(g.label_Alert)->anchor, TextAnchor::UpperRight);
+    EXPECT_EQ(TextOf(g.label_Alert)->pixelOffset.x, static_cast<float>(1280 * 157 / 480));
+    EXPECT_EQ(TextOf(g.label_Keys)->anchor, TextAnchor::UpperRight);
+    EXPECT_GT(TextOf(g.label_Keys)->ScreenRect().x, 640);
+    auto centreX = [&](const char* name) { return Named(name)->GetComponent<OverlayImage>()->ScreenRect().Center().x; };
+    EXPECT_LT(centreX("btnContinue"), 640);
+    EXPECT_GT(centreX("btnHome"), 640);
 }
 
 TEST_F(ArenaScreen, FireAndPauseShowOnlyWhileTheRunIsLiveSoADeadPlayerCannotPause) {
