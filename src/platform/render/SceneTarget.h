@@ -18,6 +18,7 @@ public:
     // filtered bilinearly: no blocks, no ringing at the edges of shapes.
     void Upscale() const;
 
+    unsigned ColorTexture() const { return color; }
     int Width() const { return width; }
     int Height() const { return height; }
 
