@@ -27,7 +27,7 @@ TEST(MeshFacesTest, OnlyClosedOutwardMeshesMayBeCulled) {
         {"smooth sphere", [] { return art::Sphere(0.5f, 10, 6, false); }, true},
         {"capsule", [] { return art::Capsule(0.5f, 2, 8, 2); }, true},
         {"cone", [] { return art::Cone(0.5f, 1, 8); }, true},
-        {"two-sided quad", [] { return art::Quad({1, 1}); }, true},
+        {"two-sided quad (closed, but encloses nothing)", [] { return art::Quad({1, 1}); }, false},
         {"one-sided plane", [] { return art::Plane({4, 4}, 2); }, false},
         {"ground", [] { return art::Ground({10, 10}, 4, Color::White()); }, false},
         {"sky dome (seen from inside)", [] { return art::SkyDome(50, Color::White(), Color::White()); }, false},

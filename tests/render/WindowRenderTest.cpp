@@ -439,7 +439,11 @@ TEST_F(WindowRenderTest, ClosedMeshesDrawFromOutsideWithBackFacesCulled) {
     ASSERT_TRUE(Open());
     BuildScene();
     front.GetRenderer().SetRenderScale(1.0f);
+    // Orange on the half toward the camera, blue on the far half: a ball
+    // culled the wrong way round shows its far inside, blue.
     auto sphere = art::Sphere(0.5f, 10, 6);
+    for (Vertex& v : sphere->vertices)
+        v.color = v.position.z < 0 ? Color(1.0f, 0.5f, 0.0f) : Color(0.0f, 0.0f, 1.0f);
     struct Shape {
         Vec3 at, scale;
         bool textured;  // textured meshes are drawn one by one, plain ones batched
@@ -455,7 +459,6 @@ TEST_F(WindowRenderTest, ClosedMeshesDrawFromOutsideWithBackFacesCulled) {
         n->SetLocalScale(sh.scale);
         auto* mr = n->AddComponent<MeshRenderer>();
         mr->mesh = sphere;
-        mr->material.color = Color(1.0f, 0.5f, 0.0f);
         mr->material.shading = Shading::Unlit;
         if (sh.textured) mr->material.texture = Solid(Color::White());
     }
@@ -468,6 +471,7 @@ TEST_F(WindowRenderTest, ClosedMeshesDrawFromOutsideWithBackFacesCulled) {
             Rgb c = Average(img, Around(camera->WorldToScreenPoint(p), 2));
             EXPECT_GT(c.r, 230) << "ball at x " << sh.at.x << " scale " << sh.scale.x << "," << sh.scale.y;
             EXPECT_NEAR(c.g, 128, 20) << "ball at x " << sh.at.x;
+            EXPECT_LT(c.b, 30) << "ball at x " << sh.at.x;
         }
     }
     CheckScene(img);
