@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/Shaders.h"
 
 namespace cl::render {
@@ -33,17 +34,7 @@ bool InterfaceTarget::Begin(int w, int h) {
     if (w != width || h != height) {
         if (!fbo) GenFramebuffers(1, &fbo);
         if (!color) GenTextures(1, &color);
-        BindTexture(GL_TEXTURE_2D, color);
-        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // Pixel for pixel with the window: no filtering.
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        BindFramebuffer(GL_FRAMEBUFFER, fbo);
-        FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        GLenum target = GL_COLOR_ATTACHMENT0;
-        DrawBuffers(1, &target);
+        AttachColorTexture(fbo, color, w, h, GL_NEAREST);  // pixel for pixel with the window
         if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Write("render: the interface target is incomplete; drawing the interface every frame");
             failed = true;

@@ -557,7 +557,6 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         EndCount(stats.clearFragments);
         DepthMask(GL_TRUE);
         Disable(GL_BLEND);
-
     } else {
         BindFramebuffer(GL_FRAMEBUFFER, 0);
         Viewport(0, 0, width, height);
