@@ -152,7 +152,8 @@ BENCHMARK(BM_WindowFrame)
 // The game's own scenes as the runner shows them, at a render scale (in
 // hundredths; 0: automatic). Besides the times, one frame is drawn again with
 // a fragment count per pass (a query each, read back at once, so that frame
-// is not timed): fragments that passed the depth test, per window pixel.
+// is not timed): fragments that passed the depth test, per window pixel
+// (`ui_px` only when that frame had to draw the interface again).
 void BM_GameScene(benchmark::State& state) {
     static const char* kScenes[] = {"FirstScene", "Gallery"};
     static bool registered = false;
@@ -177,6 +178,15 @@ void BM_GameScene(benchmark::State& state) {
         renderer.ReportFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     TimeFrames(state, engine, front);
+    // How often the interface had to be drawn again (software renderers keep its picture).
+    int redrawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        front.PumpEvents();
+        engine.Step(1.0 / 60.0);
+        front.Present();
+        redrawn += renderer.Stats().interfaceDrawn ? 1 : 0;
+    }
+    state.counters["ui_redrawn"] = redrawn / 60.0;
     renderer.countFragments = true;
     front.Render(engine);
     renderer.countFragments = false;

@@ -433,6 +433,108 @@ TEST_F(WindowRenderTest, MeshesOutsideTheViewAreCulled) {
     CheckScene(img);
 }
 
+// Closed meshes lose their back faces; from outside they must still draw
+// whole, batched or not, and turned over by a mirroring scale.
+TEST_F(WindowRenderTest, ClosedMeshesDrawFromOutsideWithBackFacesCulled) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    front.GetRenderer().SetRenderScale(1.0f);
+    // Orange on the half toward the camera, blue on the far half: a ball
+    // culled the wrong way round shows its far inside, blue.
+    auto sphere = art::Sphere(0.5f, 10, 6);
+    for (Vertex& v : sphere->vertices)
+        v.color = v.position.z < 0 ? Color(1.0f, 0.5f, 0.0f) : Color(0.0f, 0.0f, 1.0f);
+    struct Shape {
+        Vec3 at, scale;
+        bool textured;  // textured meshes are drawn one by one, plain ones batched
+    } shapes[] = {
+        {{-3.0f, 2.0f, 1}, {1, 1, 1}, false},
+        {{-1.0f, 2.4f, 1}, {-1, 1, 1}, false},
+        {{1.0f, 2.4f, 1}, {1, 1, 1}, true},
+        {{3.0f, 2.0f, 1}, {1, -1, 1}, true},
+    };
+    for (const Shape& sh : shapes) {
+        Node* n = Node::Create("Ball");
+        n->SetPosition(sh.at);
+        n->SetLocalScale(sh.scale);
+        auto* mr = n->AddComponent<MeshRenderer>();
+        mr->mesh = sphere;
+        mr->material.shading = Shading::Unlit;
+        if (sh.textured) mr->material.texture = Solid(Color::White());
+    }
+    Frame(2);
+    Image img;
+    ASSERT_TRUE(front.ReadPixels(img));
+    for (const Shape& sh : shapes) {
+        // The ball's middle and a point near its rim, both in its colour.
+        for (Vec3 p : {sh.at, sh.at + Vec3(0.3f, 0.2f, -0.2f)}) {
+            Rgb c = Average(img, Around(camera->WorldToScreenPoint(p), 2));
+            EXPECT_GT(c.r, 230) << "ball at x " << sh.at.x << " scale " << sh.scale.x << "," << sh.scale.y;
+            EXPECT_NEAR(c.g, 128, 20) << "ball at x " << sh.at.x;
+            EXPECT_LT(c.b, 30) << "ball at x " << sh.at.x;
+        }
+    }
+    CheckScene(img);
+}
+
+// On a software renderer the interface is kept in a picture of its own and
+// drawn again only when it changes: unchanged frames reuse it, and any
+// change (a colour, a texture's pixels, a text) shows at once.
+TEST_F(WindowRenderTest, InterfaceIsRedrawnOnlyWhenItChanges) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    auto& renderer = front.GetRenderer();
+    const bool kept = renderer.SoftwareRenderer();
+    for (float scale : {1.0f, 0.5f}) {
+        renderer.SetRenderScale(scale);
+        Frame(3);
+        if (kept) EXPECT_FALSE(renderer.Stats().interfaceDrawn) << "an unchanged interface is reused";
+        Image img;
+        ASSERT_TRUE(front.ReadPixels(img));
+        CheckScene(img);
+    }
+
+    auto* panel = Engine::Current().Find("Panel")->GetComponent<CanvasImage>();
+    panel->color = Color(1, 0, 0);
+    Frame(1);
+    EXPECT_TRUE(renderer.Stats().interfaceDrawn);
+    Image img;
+    ASSERT_TRUE(front.ReadPixels(img));
+    Rgb red = Average(img, {1160, 620, 30, 60});
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.g, 15);
+    Frame(1);
+    if (kept) EXPECT_FALSE(renderer.Stats().interfaceDrawn);
+
+    // New pixels in the same texture object.
+    auto tex = Solid(Color(0, 0, 1));
+    panel->color = Color::White();
+    panel->texture = tex;
+    Frame(2);
+    auto& px = tex->MutablePixels();  // bumps the version
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 0;
+        px[i + 1] = 255;
+        px[i + 2] = 0;
+    }
+    Frame(1);
+    EXPECT_TRUE(renderer.Stats().interfaceDrawn);
+    ASSERT_TRUE(front.ReadPixels(img));
+    Rgb green = Average(img, {1160, 620, 30, 60});
+    EXPECT_GT(green.g, 240);
+    EXPECT_LT(green.b, 15);
+
+    // The 3D layer moves under an unchanged interface.
+    Engine::Current().Find("Red")->SetPosition({-1.5f, 0.5f, 40});
+    Frame(2);
+    if (kept) EXPECT_FALSE(renderer.Stats().interfaceDrawn);
+    ASSERT_TRUE(front.ReadPixels(img));
+    Rgb gone = Average(img, Around(camera->WorldToScreenPoint({-1.5f, 0.5f, -0.5f})));
+    EXPECT_LT(gone.r, 2 * gone.b + 30) << "the red cube moved away";
+    Rgb overlayGreen = Average(img, {40, 620, 60, 60});
+    EXPECT_GT(overlayGreen.g, 240);
+}
+
 // Point lights select their own programs: none, some, and more than the four
 // a frame takes (the nearest four light).
 TEST_F(WindowRenderTest, PointLightsBrightenTheGroundNearThem) {

@@ -1,4 +1,5 @@
 #include "platform/render/GpuCache.h"
+#include "platform/render/MeshFaces.h"
 
 #include "platform/render/Gl.h"
 
@@ -120,7 +121,7 @@ const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
 const GpuCache::Bounds& GpuCache::BoundsOf(const std::shared_ptr<Mesh>& mesh) {
     auto& b = bounds[mesh.get()];
     if (b.version != mesh->version || b.source.lock() != mesh) {
-        b.bounds = {mesh->BoundsMin(), mesh->BoundsMax()};
+        b.bounds = {mesh->BoundsMin(), mesh->BoundsMax(), ClosedOutward(*mesh)};
         b.version = mesh->version;
         b.source = mesh;
     }

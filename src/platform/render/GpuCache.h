@@ -32,10 +32,11 @@ public:
     unsigned TextureFor(const std::shared_ptr<Texture>& tex);
     unsigned WhiteTexture();
     const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
-    // A mesh's local bounds, kept until its version changes (meshes the
-    // batcher takes are never uploaded, yet are culled and sorted).
+    // A mesh's local bounds and whether it is closed, kept until its version
+    // changes (meshes the batcher takes are never uploaded, yet are culled and sorted).
     struct Bounds {
         Vec3 min{0}, max{0};
+        bool closed = false;  // back faces may be culled (see MeshFaces.h)
     };
     const Bounds& BoundsOf(const std::shared_ptr<Mesh>& mesh);
     // Frees copies whose source has been destroyed.

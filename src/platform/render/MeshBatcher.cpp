@@ -22,11 +22,13 @@ void MeshBatcher::Begin() {
     }
 }
 
-void MeshBatcher::Add(const MeshRenderer& mr, const Mat4& model, bool seen, bool casts) {
+void MeshBatcher::Add(const MeshRenderer& mr, const Mat4& model, bool seen, bool casts, bool closed) {
     if (!seen && !casts) return;
     const Mesh& mesh = *mr.mesh;
     const int shading = mr.material.shading == Shading::Lit ? 0 : mr.material.shading == Shading::Flat ? 1 : 2;
-    Group& g = groups[seen ? shading * 2 + (casts ? 1 : 0) : kShadowOnly];
+    Group& g = groups[(seen ? shading * 2 + (casts ? 1 : 0) : kShadowOnly) + (closed ? kSlots : 0)];
+    // A mirroring matrix turns the triangles over: swap two corners back.
+    const bool mirrored = closed && glm::determinant(glm::mat3(model)) < 0;
     const uint32_t base = static_cast<uint32_t>(g.vertices.size());
     const uint32_t count = static_cast<uint32_t>(mesh.vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -47,8 +49,8 @@ void MeshBatcher::Add(const MeshRenderer& mr, const Mat4& model, bool seen, bool
         const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (a < count && b < count && c < count) {
             g.indices.push_back(base + a);
-            g.indices.push_back(base + b);
-            g.indices.push_back(base + c);
+            g.indices.push_back(base + (mirrored ? c : b));
+            g.indices.push_back(base + (mirrored ? b : c));
         }
     }
 }

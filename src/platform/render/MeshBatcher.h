@@ -19,13 +19,16 @@ public:
 
     void Begin();
     // `seen`: in the camera's view; `casts`: throws a shadow into it. A mesh
-    // that only casts goes to a batch the main pass skips.
-    void Add(const MeshRenderer& mr, const Mat4& model, bool seen = true, bool casts = true);
+    // that only casts goes to a batch the main pass skips. `closed` meshes go
+    // to batches drawn with back faces culled, wound to suit (a mirroring
+    // model matrix turns them over).
+    void Add(const MeshRenderer& mr, const Mat4& model, bool seen = true, bool casts = true, bool closed = false);
     // Uploads what was added; call once a frame before the draws.
     void Upload();
-    // Draws the batches: the main pass sets shading per batch through the callback.
-    template <typename SetShading>
-    void Draw(bool shadowPass, SetShading&& setShading) const;
+    // Draws the batches; before each, the callback gets its shading (the
+    // shadow pass ignores it) and whether its back faces may be culled.
+    template <typename SetState>
+    void Draw(bool shadowPass, SetState&& setState) const;
     int Batches() const;
     void Release();
 
@@ -37,19 +40,22 @@ private:
         size_t vboBytes = 0, iboBytes = 0;
     };
     // Index: shading (0 lit, 1 flat, 2 unlit) * 2 + casts shadows; the last
-    // holds meshes out of view that cast a shadow into it.
+    // holds meshes out of view that cast a shadow into it. Each comes twice:
+    // open meshes, then closed ones.
     static constexpr int kShadowOnly = 6;
-    Group groups[7];
+    static constexpr int kSlots = 7;
+    Group groups[2 * kSlots];
     void DrawGroup(const Group& g) const;
 };
 
-template <typename SetShading>
-void MeshBatcher::Draw(bool shadowPass, SetShading&& setShading) const {
-    for (int i = 0; i <= kShadowOnly; ++i) {
-        const Group& g = groups[i];
+template <typename SetState>
+void MeshBatcher::Draw(bool shadowPass, SetState&& setState) const {
+    for (int k = 0; k < 2 * kSlots; ++k) {
+        const Group& g = groups[k];
+        const int i = k % kSlots;
         if (g.indices.empty()) continue;
         if (shadowPass ? (i % 2) == 0 : i == kShadowOnly) continue;
-        if (!shadowPass) setShading(static_cast<Shading>(i / 2));
+        setState(static_cast<Shading>(i == kShadowOnly ? 0 : i / 2), k >= kSlots);
         DrawGroup(g);
     }
 }

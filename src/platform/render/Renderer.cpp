@@ -37,6 +37,9 @@ bool SphereInside(const Planes& planes, Vec3 c, float r) {
     return true;
 }
 
+// A model matrix that mirrors turns every triangle's winding around.
+bool Mirrors(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0; }
+
 // Software rasterisers that draw on the CPU: there every shaded pixel costs.
 bool IsSoftware(const std::string& name) {
     for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
@@ -58,13 +61,18 @@ bool Renderer::Init(bool useGles) {
     const auto* name = reinterpret_cast<const char*>(GetString(GL_RENDERER));
     rendererName = name ? name : "";
     software = IsSoftware(rendererName);
+    // On a software renderer the shadow lookups were a fifth of the menu's
+    // frame; one filtered lookup instead of four is most of that back.
+    shadowTaps = software ? 1 : 4;
+    // A software renderer pays for every full-window pass: keep the interface's picture.
+    composeInterface = software;
     governor = ScaleGovernor(SoftwareGovernor());
     governor.Reset(kSoftwareStartScale);
     depthProgram = CompileProgram(DepthProgram(), gles);
     spriteProgram = CompileProgram(SpriteProgram(), gles);
     // The plainest and the richest mesh programs: if these build, the rest will.
-    bool meshOk = ProgramFor({0, true, 4}).program && ProgramFor({2, false, 0}).program;
-    if (!meshOk || !depthProgram || !spriteProgram || !target.Init(gles)) {
+    bool meshOk = ProgramFor({0, true, 4, shadowTaps}).program && ProgramFor({2, false, 0, shadowTaps}).program;
+    if (!meshOk || !depthProgram || !spriteProgram || !target.Init(gles) || !interface.Init(gles)) {
         Shutdown();
         return false;
     }
@@ -89,6 +97,7 @@ void Renderer::Shutdown() {
     batcher.Release();
     sprites.Release();
     target.Release();
+    interface.Release();
     for (auto& [key, p] : meshPrograms)
         if (p.program) DeleteProgram(p.program);
     meshPrograms.clear();
@@ -130,7 +139,7 @@ void Renderer::ReportFrame(double workMs) {
 }
 
 Renderer::MeshProgramState& Renderer::ProgramFor(const MeshVariant& v) {
-    const int key = v.shading * 100 + (v.shadows ? 10 : 0) + v.pointLights;
+    const int key = v.shadowTaps * 1000 + v.shading * 100 + (v.shadows ? 10 : 0) + v.pointLights;
     auto [it, fresh] = meshPrograms.try_emplace(key);
     MeshProgramState& p = it->second;
     if (!fresh) return p;
@@ -167,6 +176,7 @@ bool Renderer::UseMeshProgram(Shading s) {
     if (v.shading != 2) {
         v.shadows = frameShadows;
         v.pointLights = frameUniforms.pointCount;
+        v.shadowTaps = shadowTaps;
     }
     MeshProgramState& p = ProgramFor(v);
     if (!p.program) return false;
@@ -229,12 +239,12 @@ void Renderer::CollectScene(Engine& engine, const Camera& cam, const Mat4& viewP
                 depth = behind;
         }
         if (MeshBatcher::Batchable(*mr)) {
-            batchable.push_back({mr, nullptr, model, depth, seen, casts});
+            batchable.push_back({mr, nullptr, model, depth, seen, casts, b.closed});
             continue;
         }
         const GpuMesh* gm = cache.MeshFor(mr->mesh);
         if (!gm || gm->indexCount == 0) continue;
-        Item it{mr, gm, model, depth, seen, casts};
+        Item it{mr, gm, model, depth, seen, casts, b.closed};
         bool clear = mr->material.transparent || mr->material.color.a < 0.999f;
         (clear ? transparent : opaque).push_back(it);
     }
@@ -246,7 +256,7 @@ void Renderer::CollectScene(Engine& engine, const Camera& cam, const Mat4& viewP
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     batcher.Begin();
     for (const Item& it : batchable) {
-        batcher.Add(*it.renderer, it.model, it.seen, it.casts);
+        batcher.Add(*it.renderer, it.model, it.seen, it.casts, it.closed && cullBackFaces);
         if (it.seen) ++stats.batched;
         if (it.casts) ++stats.shadowCasters;
     }
@@ -263,9 +273,10 @@ void Renderer::DrawBatches(bool shadowPass) {
     if (shadowPass) {
         const Mat4 identity(1.0f);
         UniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(identity));
-        batcher.Draw(true, [](Shading) {});
+        batcher.Draw(true, [this](Shading, bool closed) { SetCulling(closed, false); });
     } else {
-        batcher.Draw(false, [this](Shading s) {
+        batcher.Draw(false, [this](Shading s, bool closed) {
+            SetCulling(closed, false);
             if (!UseMeshProgram(s)) return;
             SetIdentityModel();
             Material plain;  // the colours are already in the vertices
@@ -342,6 +353,7 @@ void Renderer::DrawShadowMap() {
     for (const auto* list : {&opaque, &transparent})
         for (const Item& it : *list) {
             if (!it.casts) continue;
+            SetCulling(it.closed && list == &opaque, Mirrors(it.model));
             UniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
             BindVertexArray(it.mesh->vao);
             DrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -349,6 +361,7 @@ void Renderer::DrawShadowMap() {
             ++stats.drawCalls;
         }
     EndCount(stats.shadowFragments);
+    SetCulling(false, false);
     Disable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -392,8 +405,23 @@ void Renderer::SetMaterial(const Material& m) {
     BindTexture(GL_TEXTURE_2D, cache.TextureFor(m.texture));
 }
 
-void Renderer::DrawItem(const Item& it) {
+void Renderer::SetCulling(bool cull, bool mirrored) {
+    const int want = !cull || !cullBackFaces ? 0 : mirrored ? 2 : 1;
+    if (want == cullState) return;
+    if (want == 0) {
+        Disable(GL_CULL_FACE);
+    } else {
+        if (cullState == 0) Enable(GL_CULL_FACE);
+        // Seen from the front a kit triangle runs clockwise on the screen;
+        // a mirroring model matrix turns that around.
+        FrontFace(want == 1 ? GL_CW : GL_CCW);
+    }
+    cullState = want;
+}
+
+void Renderer::DrawItem(const Item& it, bool cull) {
     if (!it.seen || !UseMeshProgram(it.renderer->material.shading)) return;
+    SetCulling(cull && it.closed, Mirrors(it.model));
     SetMaterial(it.renderer->material);
     Mat4 normal = glm::transpose(glm::inverse(it.model));
     UniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(it.model));
@@ -476,10 +504,13 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     const float scale = Scale();
     int sw = std::max(1, static_cast<int>(std::lround(width * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
-    bool scaled = cam && (sw < width || sh < height) && target.Begin(sw, sh);
+    // Laying the interface over the 3D layer needs the layer off-screen, even at full scale.
+    bool compose = composeInterface && cam;
+    bool scaled = cam && (compose || sw < width || sh < height) && target.Begin(sw, sh);
     if (!scaled) {
         sw = width;
         sh = height;
+        compose = false;
     }
     stats.scale = scaled ? scale : 1.0f;
     stats.sceneWidth = sw;
@@ -499,6 +530,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         PlaceShadowMap(sun, *cam, aspect);
         CollectScene(engine, *cam, viewProj);
         Disable(GL_CULL_FACE);
+        CullFace(GL_BACK);
+        cullState = 0;
         Enable(GL_DEPTH_TEST);
         DepthFunc(GL_LEQUAL);
         Disable(GL_BLEND);
@@ -511,39 +544,55 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         GatherFrameUniforms(*cam, viewProj, sun, engine);
         BeginCount(1);
         DrawBatches(false);
-        for (const Item& it : opaque) DrawItem(it);
+        for (const Item& it : opaque) DrawItem(it, true);
         EndCount(stats.opaqueFragments);
+        SetCulling(false, false);
 
         Enable(GL_BLEND);
         BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         DepthMask(GL_FALSE);
         BeginCount(2);
-        for (const Item& it : transparent) DrawItem(it);
+        for (const Item& it : transparent) DrawItem(it, false);  // the far side shows through
         DrawLines(engine, *cam);
         EndCount(stats.clearFragments);
         DepthMask(GL_TRUE);
         Disable(GL_BLEND);
-
-        if (scaled) {
-            BindFramebuffer(GL_FRAMEBUFFER, 0);
-            Viewport(0, 0, width, height);
-            Disable(GL_DEPTH_TEST);
-            BeginCount(3);
-            target.Upscale();
-            EndCount(stats.upscaleFragments);
-            current = nullptr;
-            ++stats.drawCalls;
-        }
     } else {
         BindFramebuffer(GL_FRAMEBUFFER, 0);
         Viewport(0, 0, width, height);
         Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    Viewport(0, 0, width, height);
-    BeginCount(4);
-    Draw2D(engine, width, height);
-    EndCount(stats.overlayFragments);
+    Gather2D(engine);
+    if (compose && (!interface.Fresh(width, height) || !sprites.SameAsSubmitted())) {
+        if (interface.Begin(width, height)) {
+            BeginCount(4);
+            Submit2D(width, height);
+            EndCount(stats.overlayFragments);
+            stats.interfaceDrawn = true;
+        } else {
+            compose = false;
+        }
+    }
+    if (scaled) {
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        Viewport(0, 0, width, height);
+        Disable(GL_DEPTH_TEST);
+        BeginCount(3);
+        if (compose) interface.Compose(target.ColorTexture());
+        else target.Upscale();
+        EndCount(stats.upscaleFragments);
+        current = nullptr;
+        ++stats.drawCalls;
+    }
+    if (!compose) {
+        Viewport(0, 0, width, height);
+        BeginCount(4);
+        Submit2D(width, height);
+        EndCount(stats.overlayFragments);
+        interface.Invalidate();  // it no longer matches what Submit last drew
+        stats.interfaceDrawn = true;
+    }
     BindVertexArray(0);
     UseProgram(0);
     current = nullptr;

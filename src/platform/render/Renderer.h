@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/InterfaceTarget.h"
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/ScaleGovernor.h"
 #include "platform/render/SceneTarget.h"
@@ -29,6 +30,7 @@ struct FrameStats {
     int culled = 0;      // meshes outside the view and casting no shadow into it
     float scale = 1;     // render scale of the 3D layer this frame
     int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D layer was drawn at
+    bool interfaceDrawn = false;  // the interface was drawn this frame, not reused
     // Fragments that passed the depth test in each pass (only with
     // `countFragments`, desktop GL): divided by the pixels, the overdraw.
     long long shadowFragments = 0, opaqueFragments = 0, clearFragments = 0, upscaleFragments = 0,
@@ -63,6 +65,9 @@ public:
 
     int shadowMapSize = 1024;  // 2048 costs a fifth more per frame on a software renderer
     bool shadows = true;
+    // Closed meshes drawn with their back faces culled: half the triangles to
+    // set up and no hidden faces shaded.
+    bool cullBackFaces = true;
     float shadowDistance = 45.0f;
     Color ambientSky = Color(0.38f, 0.42f, 0.50f);
     Color ambientGround = Color(0.20f, 0.18f, 0.16f);
@@ -74,6 +79,7 @@ private:
         Mat4 model;
         float depth;
         bool seen, casts;
+        bool closed;  // back faces may be culled
     };
     struct MeshUniforms {
         int model = -1, normalMatrix = -1, viewProj = -1, lightViewProj = -1, texOffset = -1, texScale = -1,
@@ -101,12 +107,17 @@ private:
     // Makes the mesh program for this shading and the frame's lights current; false if it cannot be had.
     bool UseMeshProgram(Shading s);
     MeshProgramState& ProgramFor(const MeshVariant& v);
-    void DrawItem(const Item& it);
+    void DrawItem(const Item& it, bool cull);
+    // Back-face culling for the next draws: off, or on with the winding a
+    // (mirroring or not) model matrix gives.
+    void SetCulling(bool cull, bool mirrored);
     void DrawBatches(bool shadowPass);
     void SetMaterial(const Material& m);
     void SetIdentityModel();
     void DrawLines(Engine& engine, const Camera& cam);
-    void Draw2D(Engine& engine, int width, int height);
+    // The overlay's and canvases' quads for this frame, gathered; Submit2D draws them.
+    void Gather2D(Engine& engine);
+    void Submit2D(int width, int height);
     void BeginCount(int pass);
     void EndCount(long long& into);
 
@@ -118,11 +129,15 @@ private:
     float fixedScale = 1.0f;
     ScaleGovernor governor;
     SceneTarget target;
+    InterfaceTarget interface;
+    bool composeInterface = false;  // keep the interface in its own picture (software renderers)
     unsigned depthProgram = 0, spriteProgram = 0;
     std::map<int, MeshProgramState> meshPrograms;
     MeshProgramState* current = nullptr;
     FrameUniforms frameUniforms;
     bool frameShadows = false;
+    int shadowTaps = 4;
+    int cullState = 0;  // 0 off, 1 front faces clockwise, 2 counter-clockwise
     unsigned countQuery = 0;
     int depthModel = -1, depthLightViewProj = -1;
     int spriteScreen = -1, spriteTexture = -1;

@@ -47,14 +47,24 @@ struct OverlayEntry {
 
 }  // namespace
 
-void Renderer::Draw2D(Engine& engine, int width, int height) {
+void Renderer::Submit2D(int width, int height) {
     Disable(GL_DEPTH_TEST);
     DepthMask(GL_FALSE);
     Disable(GL_CULL_FACE);
     Enable(GL_BLEND);
+    // Alpha adds up as coverage, so a picture drawn on transparent black
+    // comes out premultiplied and lays over the scene exactly.
     BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     UseProgram(spriteProgram);
+    current = nullptr;
     Uniform2f(spriteScreen, static_cast<float>(width), static_cast<float>(height));
+    sprites.Submit();
+    stats.drawCalls += sprites.drawCalls;
+    Disable(GL_BLEND);
+    DepthMask(GL_TRUE);
+}
+
+void Renderer::Gather2D(Engine& engine) {
     sprites.Begin(cache, spriteTexture);
     const Rect fullUv{0, 0, 1, 1};
 
@@ -119,9 +129,6 @@ void Renderer::Draw2D(Engine& engine, int width, int height) {
     sprites.End();
     sprites.EndFrame();
     stats.sprites = sprites.quads;
-    stats.drawCalls += sprites.drawCalls;
-    Disable(GL_BLEND);
-    DepthMask(GL_TRUE);
 }
 
 }  // namespace cl::render

@@ -8,6 +8,19 @@ namespace cl::render {
 
 using namespace cl::gl;
 
+void AttachColorTexture(unsigned fbo, unsigned color, int w, int h, int filter) {
+    BindTexture(GL_TEXTURE_2D, color);
+    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    GLenum target = GL_COLOR_ATTACHMENT0;
+    DrawBuffers(1, &target);
+}
+
 bool SceneTarget::Init(bool useGles) {
     gles = useGles;
     program = CompileProgram(UpscaleProgram(), gles);
@@ -34,19 +47,10 @@ bool SceneTarget::Begin(int w, int h) {
         if (!fbo) GenFramebuffers(1, &fbo);
         if (!color) GenTextures(1, &color);
         if (!depth) GenRenderbuffers(1, &depth);
-        BindTexture(GL_TEXTURE_2D, color);
-        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        AttachColorTexture(fbo, color, w, h, GL_LINEAR);
         BindRenderbuffer(GL_RENDERBUFFER, depth);
         RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        BindFramebuffer(GL_FRAMEBUFFER, fbo);
-        FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        GLenum target = GL_COLOR_ATTACHMENT0;
-        DrawBuffers(1, &target);
         if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Write("render: the scaled scene target is incomplete; drawing at full resolution");
             failed = true;

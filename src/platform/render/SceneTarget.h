@@ -1,9 +1,14 @@
 // The off-screen picture the 3D layer is drawn into when it is drawn at less
-// than the window's resolution, and the pass that scales it up to the window
-// before the canvas, overlay and text are drawn over it at full resolution.
+// than the window's resolution (on a software renderer, always: see
+// InterfaceTarget), and the pass that scales it up to the window before the
+// canvas, overlay and text are drawn over it at full resolution.
 #pragma once
 
 namespace cl::render {
+
+// Gives texture `color` w x h RGBA8 pixels, filtered by `filter`, clamped at
+// the edges, and makes it the only colour attachment of `fbo`, left bound.
+void AttachColorTexture(unsigned fbo, unsigned color, int w, int h, int filter);
 
 class SceneTarget {
 public:
@@ -18,6 +23,7 @@ public:
     // filtered bilinearly: no blocks, no ringing at the edges of shapes.
     void Upscale() const;
 
+    unsigned ColorTexture() const { return color; }
     int Width() const { return width; }
     int Height() const { return height; }
 

@@ -50,7 +50,7 @@ void main() {
 )";
 
 // Compiled once per variant: SHADING (0 lit, 1 flat, 2 unlit), SHADOWS (0 or
-// 1) and POINT_LIGHTS (0 to 4) are defined ahead of this text, so a fragment
+// 1), SHADOW_TAPS (1 or 4) and POINT_LIGHTS (0 to 4) are defined ahead of this text, so a fragment
 // runs only the lighting its material and the frame's lights need. On a
 // software renderer the fragment code is most of the frame.
 const char* kMeshFs = R"(
@@ -85,12 +85,18 @@ float Shadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
     p.z -= 0.0015 + 0.004 * slope;
+#if SHADOW_TAPS == 1
+    // One filtered lookup: the comparison of the four texels around p,
+    // blended. Harder edges than four, for a quarter of the texel reads.
+    return texture(uShadowMap, p);
+#else
     float s = 0.0;
     s += texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * uShadowTexel);
     s += texture(uShadowMap, p + vec3( 0.5, -0.5, 0.0) * uShadowTexel);
     s += texture(uShadowMap, p + vec3(-0.5,  0.5, 0.0) * uShadowTexel);
     s += texture(uShadowMap, p + vec3( 0.5,  0.5, 0.0) * uShadowTexel);
     return s * 0.25;
+#endif
 }
 #endif
 
@@ -185,6 +191,19 @@ void main() {
 }
 )";
 
+// The interface picture (premultiplied by its blending) laid over the 3D
+// layer: one full-window pass instead of an upscale and a redrawn interface.
+const char* kComposeFs = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uInterface;
+out vec4 fragColor;
+void main() {
+    vec4 ui = texture(uInterface, vUv);
+    fragColor = vec4(ui.rgb + (1.0 - ui.a) * texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 unsigned CompileStage(unsigned type, const std::string& text, const char* name) {
     unsigned s = CreateShader(type);
     const char* p = text.c_str();
@@ -209,10 +228,11 @@ unsigned CompileStage(unsigned type, const std::string& text, const char* name) 
 
 const ProgramSource& MeshProgram() { static ProgramSource p{"mesh", kMeshVs, kMeshFs}; return p; }
 const ProgramSource& UpscaleProgram() { static ProgramSource p{"upscale", kUpscaleVs, kUpscaleFs}; return p; }
+const ProgramSource& ComposeProgram() { static ProgramSource p{"compose", kUpscaleVs, kComposeFs}; return p; }
 
 std::string MeshVariantDefines(const MeshVariant& v) {
     return "#define SHADING " + std::to_string(v.shading) + "\n#define SHADOWS " + std::to_string(v.shadows ? 1 : 0) +
-           "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) + "\n";
+           "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) + "\n#define SHADOW_TAPS " + std::to_string(v.shadowTaps) + "\n";
 }
 const ProgramSource& DepthProgram() { static ProgramSource p{"depth", kDepthVs, kDepthFs}; return p; }
 const ProgramSource& SpriteProgram() { static ProgramSource p{"sprite", kSpriteVs, kSpriteFs}; return p; }

@@ -14,13 +14,16 @@ struct ProgramSource {
 
 const ProgramSource& MeshProgram();    // lit, flat and unlit materials; shadows; point lights
 const ProgramSource& UpscaleProgram(); // the scaled 3D picture drawn over the whole window
+const ProgramSource& ComposeProgram(); // the same with the interface's picture laid over it
 
 // Which mesh program: the material's shading, whether the frame has a shadow
-// map, how many point lights it has (0 to 4).
+// map, how many point lights it has (0 to 4), and how many filtered lookups
+// soften a shadow's edge (4, or 1 where each texel read costs CPU time).
 struct MeshVariant {
     int shading = 0;  // 0 lit, 1 flat, 2 unlit
     bool shadows = false;
     int pointLights = 0;
+    int shadowTaps = 4;
 };
 // The lines that select a variant; they go after the version line.
 std::string MeshVariantDefines(const MeshVariant& v);

@@ -31,14 +31,14 @@ void SpriteBatch::Release() {
     vboCapacity = 0;
 }
 
-void SpriteBatch::Begin(GpuCache& c, int textureUniform) {
+void SpriteBatch::Begin(GpuCache& c, int uniform) {
     cache = &c;
+    textureUniform = uniform;
     quads = drawCalls = 0;
     verts.clear();
+    runs.clear();
+    runStart = 0;
     hasCurrent = false;
-    Uniform1i(textureUniform, 0);
-    BindVertexArray(vao);
-    BindBuffer(GL_ARRAY_BUFFER, vbo);
 }
 
 void SpriteBatch::Quad(const Rect& r, const Rect& uv, Color c, const std::shared_ptr<Texture>& tex) {
@@ -71,28 +71,38 @@ void SpriteBatch::Text(const text::ShapedText& st, Vec2 topLeft, float alignWidt
 }
 
 void SpriteBatch::Flush() {
-    if (verts.empty()) return;
-    unsigned name = current ? cache->TextureFor(current) : cache->WhiteTexture();
-    ActiveTexture(GL_TEXTURE0);
-    BindTexture(GL_TEXTURE_2D, name);
-    BindVertexArray(vao);
-    BindBuffer(GL_ARRAY_BUFFER, vbo);
-    size_t bytes = verts.size() * sizeof(SpriteVertex);
-    if (bytes > vboCapacity) {
-        vboCapacity = bytes * 2;
-        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
-    DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-    ++drawCalls;
-    verts.clear();
+    if (verts.size() == runStart) return;
+    runs.push_back({current, current ? current->Version() : 0u, runStart, verts.size() - runStart});
+    runStart = verts.size();
 }
 
 void SpriteBatch::End() {
     Flush();
     hasCurrent = false;
     current.reset();
+}
+
+bool SpriteBatch::SameAsSubmitted() const { return runs == submittedRuns && verts == submittedVerts; }
+
+void SpriteBatch::Submit() {
+    Uniform1i(textureUniform, 0);
+    ActiveTexture(GL_TEXTURE0);
+    BindVertexArray(vao);
+    BindBuffer(GL_ARRAY_BUFFER, vbo);
+    const size_t bytes = verts.size() * sizeof(SpriteVertex);
+    if (bytes > vboCapacity) {
+        vboCapacity = bytes * 2;
+        BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+    for (const Run& r : runs) {
+        BindTexture(GL_TEXTURE_2D, r.texture ? cache->TextureFor(r.texture) : cache->WhiteTexture());
+        DrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        ++drawCalls;
+    }
     BindVertexArray(0);
+    submittedVerts = verts;
+    submittedRuns = runs;
 }
 
 const text::ShapedText& SpriteBatch::Shaped(const std::string& s, int fontSize, const Font* font, FontStyle style,
