@@ -117,6 +117,7 @@ void AppPromoButton::Start() {
     const bool android = AppPromoTransform::isAppAndroid;
     const PromoSettings settings = PromoSettings::Load();
     BaseUrl = settings.BaseUrl(android);
+    hasServer = !settings.server.empty();
     BaseUrlForApp = settings.StorePrefix(android);
     defaultAppID = settings.DefaultApp(android);
     AppID = RequestForm(AppPromoTransform::AppIDStatic.value_or(""));
@@ -138,6 +139,12 @@ void AppPromoButton::Start() {
 }
 
 Routine AppPromoButton::StartSequence() {
+    // With no server to ask there is nothing to fetch: say so plainly rather
+    // than fail a request to an address with no host.
+    if (!hasServer) {
+        Log::Write("Promotion: no promotion server is set (\"server\" in promo.json or --promo-server); the panel stays hidden");
+        co_return;
+    }
     if (Prefs::GetInt(IsDeviceRegistered, 0) != 0)
         StartRoutine(CheckEnabled());
     else

@@ -58,6 +58,7 @@ public:
     std::string AppID;
     std::string BaseUrl;
     std::string BaseUrlForApp;
+    bool hasServer = false;  // a promotion server is configured
     std::string defaultAppID;
     std::string ClickedAppID;
     std::string resultString;

@@ -272,6 +272,21 @@ TEST_F(PromoTest, NoNetworkMeansRegistrationFailsOnEveryStartAndNothingIsReady) 
     }
 }
 
+TEST_F(PromoTest, WithNoServerSetNothingIsAskedAndTheLogSaysWhy) {
+    Settings::Reset();  // no "promoServer", and the defaults name none
+    BootToMenu();
+    Settle(120);
+    int told = 0, failures = 0;
+    for (const auto& l : log->Lines()) {
+        told += l.rfind("Promotion: no promotion server is set", 0) == 0;
+        failures += l.rfind("Promotion: device registration failed", 0) == 0;
+    }
+    EXPECT_EQ(told, 3);  // once for each of the panel's three slots
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(server.http.Requests().empty());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(AppPromoTransform::SlotReady(i));
+}
+
 TEST_F(PromoTest, AnchorModeShowsOneSlotAndRotatesInGameTime) {
     BootAndShowSlotZeroFirst();
     if (HasFatalFailure()) return;
