@@ -149,6 +149,28 @@ BENCHMARK(BM_WindowFrame)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
+// Plain-coloured boxes of which three quarters stand still, with the batch's
+// world-space vertices kept from frame to frame or made anew every frame.
+void BM_KeptBatch(benchmark::State& state) {
+    Engine engine;
+    WindowFrontend front;
+    if (!OpenWindow(state, engine, front)) return;
+    auto& renderer = front.GetRenderer();
+    renderer.SetRenderScale(1.0f);
+    renderer.keepStillMeshes = state.range(1) != 0;
+    BuildLevel(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);
+    TimeFrames(state, engine, front);
+    state.counters["batched"] = renderer.Stats().batched;
+    state.counters["kept"] = renderer.Stats().kept;
+    front.Close();
+}
+// Arguments: boxes, keep still meshes (0 or 1).
+BENCHMARK(BM_KeptBatch)
+    ->ArgsProduct({{200, 1000}, {0, 1}})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
 // The game's own scenes as the runner shows them, at a render scale (in
 // hundredths; 0: automatic). Besides the times, one frame is drawn again with
 // a fragment count per pass (a query each, read back at once, so that frame
@@ -197,6 +219,7 @@ void BM_GameScene(benchmark::State& state) {
     state.counters["culled"] = st.culled;
     state.counters["casters"] = st.shadowCasters;
     state.counters["draws"] = st.drawCalls;
+    state.counters["kept"] = st.kept;
     state.counters["shadow_px"] = st.shadowFragments / pixels;
     state.counters["opaque_px"] = st.opaqueFragments / pixels;
     state.counters["clear_px"] = st.clearFragments / pixels;

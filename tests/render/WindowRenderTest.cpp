@@ -14,10 +14,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <sys/wait.h>
 #include <fstream>
 #include <sstream>
+
+// The sanitizer runtime's record of dynamically loaded thread-local blocks
+// can hold a stale entry once the GL driver has been loaded and unloaded (the
+// OpenGL ES context), and its leak check at exit then crashes in its tracer,
+// after every test passed. Without intercepting __tls_get_addr it keeps no
+// such record; the static blocks and every heap allocation are still checked.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace cl::test {
 namespace {
@@ -565,6 +573,76 @@ TEST_F(WindowRenderTest, PointLightsBrightenTheGroundNearThem) {
         CheckScene(img);
         for (Node* n : lamps) Destroy(n);
         Frame(2);
+    }
+}
+
+// Batched meshes that stay the same keep their world-space vertices from frame
+// to frame; whatever then changes about one must show in the next frame, and
+// again once it has been kept in its new state.
+TEST_F(WindowRenderTest, KeptBatchFollowsEveryChange) {
+    ASSERT_TRUE(Open());
+    BuildScene();
+    auto& renderer = front.GetRenderer();
+    renderer.SetRenderScale(1.0f);
+    // Clear of the places the scene's own checks look at.
+    const Vec3 home{-3, 0.5f, -3}, away{3, 0.5f, -3};
+    auto shifted = [](Vec3 by) {
+        auto mesh = art::Box({1, 1, 1});
+        for (Vertex& v : mesh->vertices) v.position += by;
+        return mesh;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Node&, MeshRenderer&)> change;
+        bool atHome, atAway;  // green seen there afterwards
+        Color color;
+    };
+    const Color green(0, 1, 0);
+    const Case cases[] = {
+        {"moved", [&](Node& n, MeshRenderer&) { n.SetPosition(away); }, false, true, green},
+        {"recoloured", [](Node&, MeshRenderer& mr) { mr.material.color = Color(1, 0, 1); }, true, false,
+         Color(1, 0, 1)},
+        {"hidden", [](Node& n, MeshRenderer&) { n.SetHidden(true); }, false, false, green},
+        {"mesh edited",
+         [&](Node&, MeshRenderer& mr) {
+             for (Vertex& v : mr.mesh->vertices) v.position += away - home;
+             ++mr.mesh->version;
+         },
+         false, true, green},
+        {"mesh replaced", [&](Node&, MeshRenderer& mr) { mr.mesh = shifted(away - home); }, false, true, green},
+        {"mirrored", [](Node& n, MeshRenderer&) { n.SetLocalScale({-1, 1, 1}); }, true, false, green},
+    };
+    auto shows = [&](const Image& img, Vec3 at, Color c) {
+        const Rgb p = Average(img, Around(camera->WorldToScreenPoint(at - Vec3(0, 0, 0.5f))));
+        return std::abs(p.r - 255 * c.r) < 40 && std::abs(p.g - 255 * c.g) < 40 && std::abs(p.b - 255 * c.b) < 40;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* probe = Node::Create("Probe");
+        probe->SetPosition(home);
+        auto* mr = probe->AddComponent<MeshRenderer>();
+        mr->mesh = art::Box({1, 1, 1});  // its own mesh, so editing it touches nothing else
+        mr->material.color = green;
+        mr->material.shading = Shading::Unlit;
+        Frame(8);
+        ASSERT_GE(renderer.Stats().kept, 4) << "the scene's still meshes are kept";
+        Image img;
+        ASSERT_TRUE(front.ReadPixels(img));
+        ASSERT_TRUE(shows(img, home, green));
+
+        c.change(*probe, *mr);
+        // The next frame, then again once the changed mesh has been kept.
+        for (int frames : {1, 8}) {
+            Frame(frames);
+            ASSERT_TRUE(front.ReadPixels(img));
+            EXPECT_EQ(shows(img, home, c.color), c.atHome) << "after " << frames << " frames";
+            EXPECT_EQ(shows(img, away, c.color), c.atAway) << "after " << frames << " frames";
+            CheckScene(img);
+        }
+        Destroy(probe);
+        Frame(2);
+        ASSERT_TRUE(front.ReadPixels(img));
+        EXPECT_FALSE(shows(img, home, c.color) || shows(img, away, c.color)) << "a destroyed mesh draws nothing";
     }
 }
 

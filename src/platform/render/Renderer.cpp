@@ -254,6 +254,7 @@ void Renderer::CollectScene(Engine& engine, const Camera& cam, const Mat4& viewP
     std::stable_sort(opaque.begin(), opaque.end(), nearFirst);
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    batcher.keepStill = keepStillMeshes;
     batcher.Begin();
     for (const Item& it : batchable) {
         batcher.Add(*it.renderer, it.model, it.seen, it.casts, it.closed && cullBackFaces);
@@ -261,6 +262,7 @@ void Renderer::CollectScene(Engine& engine, const Camera& cam, const Mat4& viewP
         if (it.casts) ++stats.shadowCasters;
     }
     batcher.Upload();
+    stats.kept = batcher.KeptThisFrame();
 }
 
 void Renderer::SetIdentityModel() {

@@ -27,6 +27,7 @@ struct FrameStats {
     int sprites = 0;     // overlay and canvas quads, glyphs included
     int drawCalls = 0;
     int batched = 0;     // meshes merged into the shared batches
+    int kept = 0;        // of those, drawn from world-space vertices kept from earlier frames
     int culled = 0;      // meshes outside the view and casting no shadow into it
     float scale = 1;     // render scale of the 3D layer this frame
     int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D layer was drawn at
@@ -68,6 +69,9 @@ public:
     // Closed meshes drawn with their back faces culled: half the triangles to
     // set up and no hidden faces shaded.
     bool cullBackFaces = true;
+    // Batched meshes that stay the same keep their world-space vertices from
+    // frame to frame instead of being put into world space again.
+    bool keepStillMeshes = true;
     float shadowDistance = 45.0f;
     Color ambientSky = Color(0.38f, 0.42f, 0.50f);
     Color ambientGround = Color(0.20f, 0.18f, 0.16f);
