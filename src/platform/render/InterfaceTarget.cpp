@@ -35,10 +35,8 @@ bool InterfaceTarget::Begin(int w, int h) {
         if (!fbo) GenFramebuffers(1, &fbo);
         if (!color) GenTextures(1, &color);
         AttachColorTexture(fbo, color, w, h, GL_NEAREST);  // pixel for pixel with the window
-        if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Write("render: the interface target is incomplete; drawing the interface every frame");
+        if (!BoundTargetComplete("render: the interface target is incomplete; drawing the interface every frame")) {
             failed = true;
-            BindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;
         }
         width = w;

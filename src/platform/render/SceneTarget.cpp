@@ -21,6 +21,13 @@ void AttachColorTexture(unsigned fbo, unsigned color, int w, int h, int filter) 
     DrawBuffers(1, &target);
 }
 
+bool BoundTargetComplete(const char* complaint) {
+    if (CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Write(complaint);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+}
+
 bool SceneTarget::Init(bool useGles) {
     gles = useGles;
     program = CompileProgram(UpscaleProgram(), gles);
@@ -51,10 +58,8 @@ bool SceneTarget::Begin(int w, int h) {
         BindRenderbuffer(GL_RENDERBUFFER, depth);
         RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Write("render: the scaled scene target is incomplete; drawing at full resolution");
+        if (!BoundTargetComplete("render: the scaled scene target is incomplete; drawing at full resolution")) {
             failed = true;
-            BindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;
         }
         width = w;

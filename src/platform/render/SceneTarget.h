@@ -9,6 +9,9 @@ namespace cl::render {
 // Gives texture `color` w x h RGBA8 pixels, filtered by `filter`, clamped at
 // the edges, and makes it the only colour attachment of `fbo`, left bound.
 void AttachColorTexture(unsigned fbo, unsigned color, int w, int h, int filter);
+// Whether the bound framebuffer can be drawn into; if not, logs `complaint`
+// and binds the window's framebuffer again.
+bool BoundTargetComplete(const char* complaint);
 
 class SceneTarget {
 public:
