@@ -158,6 +158,9 @@ void ArenaControls::Update() {
     }
     if (status != GamePlayRushGun::running) {
         fireTouch = -1;
+        // A fall levels the gun (and the respawn after it): the sight goes
+        // back to the gun's resting line.
+        if (status == GamePlayRushGun::plrDead) sightMoved = false;
         return;
     }
 
@@ -207,8 +210,6 @@ void ArenaControls::AimSight(GamePlayRushGun& g, Vec2 drag) {
         const float margin = area.height * 0.05f;
         sight.x = std::clamp(sight.x + drag.x * sensitivity, area.x + margin, area.xMax() - margin);
         sight.y = std::clamp(sight.y + drag.y * sensitivity, area.y + margin, area.yMax() - margin);
-    } else if (sightMoved && aim->LocalEulerAngles() == Vec3(0) && lastAim != Vec3(0)) {
-        sightMoved = false;
     }
     if (!sightMoved) {
         sight = RestingSight(*aim, *cam);
@@ -222,7 +223,6 @@ void ArenaControls::AimSight(GamePlayRushGun& g, Vec2 drag) {
         const Vec3 dir = target - aim->Position();
         if (math::Length(dir) > 1.0f) aim->SetRotation(math::LookRotation(math::Normalize(dir)));
     }
-    lastAim = aim->LocalEulerAngles();
     if (mark) {
         Node* n = mark->GetNode();
         n->SetPosition({(sight.x - area.x) / area.width, (sight.y - area.y) / area.height, n->Position().z});

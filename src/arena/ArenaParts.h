@@ -54,7 +54,6 @@ private:
     Vec2 lastMouse{0, 0};
     Vec2 sight{0, 0};  // where the sight is, in pixels
     bool sightMoved = false;  // dragged since the run (or the respawn) began
-    Vec3 lastAim{0};
     void AimSight(GamePlayRushGun& g, Vec2 drag);
 };
 
