@@ -111,20 +111,52 @@ TEST_F(ArenaFixture, PauseStopsTimeOnlyOnceThePanelHasDroppedIn) {
     EXPECT_TRUE(g.guiTexture_PauseAlert->GetNode()->Hidden());
 }
 
-TEST_F(ArenaFixture, ContinueWithNoKeysOnlyClosesThePanel) {
-    StartRun();
-    G& g = Arena();
-    Kill();
-    EXPECT_EQ(G::gameStatus, G::plrDead);
-    EXPECT_FALSE(g.guiTexture_DeadAlert->GetNode()->Hidden());
-    EXPECT_EQ(g.label_Alert.self->GetComponent<OverlayText>()->text, "Use life keys to Continue the game ? ");
-    g.ButtonPressed(G::btnContinue);
-    Frame(120);
-    EXPECT_TRUE(g.guiTexture_DeadAlert->GetNode()->Hidden());
-    EXPECT_EQ(G::gameStatus, G::plrDead);
-    EXPECT_EQ(g.availableKeys, 0);
-    EXPECT_EQ(g.requiredKeys, 1);
-    EXPECT_TRUE(g.deadPlayer);
+// A continue the keys cannot pay leaves the death panel up, says so, and the
+// home button on it still takes the player to the main menu.
+TEST_F(ArenaFixture, AnUnpaidContinueKeepsThePanelSaysWhyAndHomeStillLeaves) {
+    struct Case {
+        int keys;          // held when the run starts
+        int paidBefore;    // continues paid before the one that cannot be
+        int keysLeft, cost;  // when the unpaid continue is pressed
+    };
+    for (Case c : {Case{0, 0, 0, 1}, Case{2, 1, 1, 2}}) {
+        SCOPED_TRACE(c.keys);
+        Prefs::SetInt("comeOnceFlag11", 1);
+        Prefs::SetInt("available_Keys", c.keys);
+        StartRun();
+        G& g = Arena();
+        g.bgSpeed = 0;
+        for (int k = 0; k < c.paidBefore; ++k) {
+            Kill();
+            g.ButtonPressed(G::btnContinue);
+            Frame(60 * 3);
+            ASSERT_EQ(G::gameStatus, G::running);
+            g.StopAllRoutines();
+            g.allowEnmToSpawn = false;
+        }
+        Kill();
+        EXPECT_EQ(G::gameStatus, G::plrDead);
+        EXPECT_EQ(g.label_Alert.self->GetComponent<OverlayText>()->text, "Use life keys to Continue the game ? ");
+        Press("btnContinue");
+        Frame(120);
+        EXPECT_FALSE(g.guiTexture_DeadAlert->GetNode()->Hidden());
+        EXPECT_TRUE(Shown("btnHome"));
+        OverlayText* message = g.label_Alert.self->GetComponent<OverlayText>();
+        EXPECT_TRUE(g.label_Alert.self->ActiveSelf());
+        EXPECT_EQ(message->text, "Not enough life keys!");
+        EXPECT_GT(message->color.a, 0.9f);
+        EXPECT_EQ(G::gameStatus, G::plrDead);
+        EXPECT_EQ(g.availableKeys, c.keysLeft);
+        EXPECT_EQ(g.requiredKeys, c.cost);
+        EXPECT_EQ(Prefs::GetInt("available_Keys", -1), c.keysLeft);
+        EXPECT_TRUE(g.deadPlayer);
+        EXPECT_TRUE(log->Contains("arena: continue costs " + std::to_string(c.cost) + " keys, " +
+                                  std::to_string(c.keysLeft) + " held"));
+
+        Press("btnHome");
+        Frame(60 * 3);
+        EXPECT_EQ(engine->ActiveSceneName(), "FirstScene");
+    }
 }
 
 TEST_F(ArenaFixture, ThreeKeysPayOneThenTwoAndTheRespawnBlinksBeforeSpawningAgain) {
