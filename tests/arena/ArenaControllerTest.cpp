@@ -256,5 +256,32 @@ TEST(ArenaRun, TheRunnerOpensTheArenaTapsTheHelpScreenAndDumpsTheController) {
     RemoveTree(dir);
 }
 
+// A desktop player who holds Space from the start: the help goes, the first
+// introductions go on by themselves, the player falls, and after the advert
+// an unpaid continue leaves the death panel up, whose home button leaves.
+TEST(ArenaRun, FireHeldFromTheStartGoesThroughIntroductionsToADeathPanelThePlayerCanLeave) {
+    const std::string dir = MakeTempDir();
+    const std::string held = "{\"frame\": 5, \"key\": {\"name\": \"Jump\", \"down\": true}}\n";
+    GameRun run(dir);
+    auto dead = run.Run("--seed 3 --scene ArenaScene --frames 5000", held);
+    ASSERT_FALSE(dead.is_discarded());
+    EXPECT_EQ(dead["GamePlayRushGun"]["gameStatus"], G::plrDead);
+    // The sixth spawn is the second type, introduced; the seventh came after it.
+    EXPECT_GE(dead["GamePlayRushGun"]["countSpawnEnemies"], 7);
+    EXPECT_GT(dead["GamePlayRushGun"]["score"], 0);
+
+    auto left = run.Run("--seed 3 --scene ArenaScene --frames 6500",
+                        held + "{\"frame\": 6000, \"tap_node\": \"AdCloseButton\"}\n"
+                               "{\"frame\": 6100, \"tap_node\": \"btnContinue\"}\n"
+                               "{\"frame\": 6300, \"tap_node\": \"btnHome\"}\n");
+    ASSERT_FALSE(left.is_discarded());
+    const std::string log = run.Log();
+    EXPECT_EQ(log.find("automation: "), std::string::npos) << log;
+    EXPECT_NE(log.find("arena: continue costs 1 keys, 0 held"), std::string::npos) << log;
+    EXPECT_EQ(left["scene"], "FirstScene");
+    EXPECT_EQ(left["prefs"]["available_Keys"], 0);
+    RemoveTree(dir);
+}
+
 }  // namespace
 }  // namespace cl::test
