@@ -101,7 +101,10 @@ TEST_F(LevelState, CoverPressesAfterTheWinDoNotReplayIt) {
         ASSERT_NE(Load(), nullptr);
         QuotaKilled();
         ASSERT_TRUE(RunUntil([] { return GamePlay::playerStatus == GamePlay::win; }, 10));
-        Frame(60 * 4);  // the won mode is up
+        // The won mode and its interstitial, closed so that touches reach the level again.
+        ASSERT_TRUE(RunUntil([this] { return Shown("AdCloseButton"); }, 60 * 8));
+        Tap("AdCloseButton");
+        ASSERT_FALSE(Shown("AdScreen"));
         ASSERT_EQ(log->Count("GAME WIN"), 1);
         ASSERT_TRUE(g->rightBtn->Showing());
         if (way == Way::Touch) TouchOn(g->rightBtn);
