@@ -89,6 +89,7 @@ TEST_F(LevelState, ALevelWonOnArrivalPlaysItsWinOnce) {
     Frame(60 * 6);
     EXPECT_EQ(GamePlay::playerStatus, GamePlay::win);
     EXPECT_EQ(log->Count("GAME WIN"), 1);
+    EXPECT_EQ(log->Count("LaunchAdInterstitial "), 1) << "one result screen, one advert";
     EXPECT_FLOAT_EQ(g->timeTaken, timeTaken);
     EXPECT_EQ(Monitor::prevTimeTaken, 0) << "a first win has no previous best";
 }
