@@ -18,8 +18,8 @@ namespace cl {
 class CapsuleCollider;
 class NavAgent;
 
-// A drone bullet flies on a tween, 1.4 m or more between two physics steps,
-// farther than the player is thick. Its trigger capsule (along its local z,
+// A drone bullet flies on a tween at 70 m/s: 1.2 to 2.4 m between two physics
+// steps at 60 frames a second, more than the player is thick. Its trigger capsule (along its local z,
 // facing the flight) is stretched back at every step over the path flown
 // since the one before, so it meets whatever it flew through. At the end of
 // the flight it checks the last stretch, then goes harmless.
@@ -38,7 +38,6 @@ private:
     Vec3 sweptTo{0};  // where the last physics step saw it
     bool retiring = false;
 };
-
 
 class FlyingBots : public Behaviour {
 public:
