@@ -202,12 +202,12 @@ void EnemyManager::RespawnGroundEnemies() {
     ++countSpawnEnemies;
 
     if (playerlink::OneTimeFlag() == 0 && e->enmType == Enemy::grenadier && level == 5) {
-        // The lesson grenadier: spawning pauses and it cannot be shot.
+        // The lesson grenadier: spawning pauses and it cannot be shot, not
+        // even in the head (a head shot would end it before the lesson).
         playerlink::OneTimeFlag() = 1;
         spawnEnemyFlag = 0;
-        if (e->neckForType2)
-            if (Collider* c = e->neckForType2->GetComponent<Collider>()) c->SetEnabled(false);
-        for (CapsuleCollider* c : copy->GetComponents<CapsuleCollider>()) c->SetEnabled(false);
+        e->lessonGrenadier = true;
+        for (Collider* c : copy->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);  // neck included
     }
 }
 

@@ -26,6 +26,16 @@ protected:
         Frame(3);
         return GamePlay::instance.Get();
     }
+    // Level 5 up to its first ground soldier, the lesson grenadier.
+    Enemy* LessonGrenadier() {
+        Enemy* bomber = nullptr;
+        EXPECT_TRUE(RunUntil([&] {
+            for (Node* n : engine->Nodes())
+                if (auto* e = n->GetComponent<Enemy>(); e && e->enmType != Enemy::sniper) bomber = e;
+            return bomber != nullptr;
+        }, 60 * 30));
+        return bomber;
+    }
     // Seconds of game time until the condition holds.
     double SecondsUntil(const std::function<bool()>& cond, int maxFrames) {
         const double t0 = Time::time;
@@ -201,6 +211,80 @@ TEST_F(Warnings, FirstGrenadeLessonFromArmingToTheEnd) {
     EXPECT_NEAR(math::Distance(landed, where), 0, 0.05f);
     Frame(60);
     EXPECT_EQ(bomber->shootFlag, 0) << "the grenadier sat down";
+}
+
+// No shot can reach the lesson grenadier, not even in the head, until the
+// lesson ends; then its head can be shot again.
+TEST_F(Warnings, TheLessonGrenadierTakesNoHitAnywhereUntilTheLessonEnds) {
+    GamePlay* g = Load(5, true);
+    ASSERT_NE(g, nullptr);
+    Enemy* bomber = LessonGrenadier();
+    ASSERT_NE(bomber, nullptr);
+    ASSERT_EQ(bomber->enmType, Enemy::grenadier);
+    Node* head = bomber->N().FindDeep("head");
+    ASSERT_NE(head, nullptr);
+    auto noneEnabled = [&] {
+        for (Collider* c : bomber->N().GetComponentsInChildren<Collider>(true))
+            if (c->Enabled()) return false;
+        return true;
+    };
+    // Shots aimed straight at its head from three sides: does any reach it?
+    auto shotReachesIt = [&] {
+        const Vec3 at = head->Position() + Vec3(0, 0.13f, 0);
+        for (Vec3 from : {at + Vec3(0, 3, 0), at + Vec3(0, 0, -3), at + Vec3(3, 0, 0)}) {
+            RaycastHit h;
+            if (!Physics::Raycast(from, math::Normalize(at - from), h, 3.5f)) continue;
+            for (Node* n = h.node; n; n = n->Parent())
+                if (n == bomber->GetNode()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(noneEnabled());
+    EXPECT_FALSE(shotReachesIt());
+    ASSERT_TRUE(RunUntil([&] { return GamePlay::playerStatus == GamePlay::noStatus; }, 60 * 60));
+    EXPECT_TRUE(noneEnabled()) << "still none while it holds the grenade";
+    EXPECT_FALSE(shotReachesIt());
+
+    GamePlay::oneTimeFlag = 3;  // as the cover button does
+    g->DeactiveIndicator();
+    Frame(2);
+    for (Collider* c : head->GetComponents<Collider>()) EXPECT_TRUE(c->Enabled());
+    EXPECT_TRUE(shotReachesIt());
+}
+
+// A drum's blast still kills it: before its throw or frozen mid-throw, the
+// lesson then ends as if the grenade had landed, and the level goes on.
+TEST_F(Warnings, ABlastKillingTheLessonGrenadierEndsTheLessonAsIfItsGrenadeHadLanded) {
+    for (bool frozen : {true, false}) {
+        SCOPED_TRACE(frozen ? "frozen mid-throw" : "on its way to cover");
+        GamePlay* g = Load(5, frozen);  // the hub once, for the grenade marker
+        ASSERT_NE(g, nullptr);
+        Enemy* bomber = LessonGrenadier();
+        ASSERT_NE(bomber, nullptr);
+        ASSERT_EQ(GamePlay::oneTimeFlag, 1);
+        Ref<Node> grenade;
+        if (frozen) {
+            ASSERT_TRUE(RunUntil([&] { return GamePlay::playerStatus == GamePlay::noStatus; }, 60 * 60));
+            grenade = g->bombPrefab1;
+            ASSERT_TRUE(grenade);
+        }
+        EnemyManager* spawner = EnemyManager::instance.Get();
+        const int spawned = spawner->countSpawnEnemies;
+        bomber->BlastEnemy();
+        Frame();
+        EXPECT_EQ(GamePlay::oneTimeFlag, 3);
+        EXPECT_EQ(EnemyManager::spawnEnemyFlag, 1);
+        EXPECT_EQ(GamePlay::bombThrowFlag, 1);
+        EXPECT_TRUE(g->rightBtn->N().ActiveSelf()) << "the way to the other cover is open";
+        EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived) << "the player is not held";
+        EXPECT_FALSE(g->gui_bomb->enabled);
+        EXPECT_FALSE(g->gui_indicator->enabled);
+        Frame(30);
+        EXPECT_FALSE(grenade) << "no grenade is left hanging";
+        EXPECT_EQ(Monitor::alertStatus, 0);
+        EXPECT_FALSE(g->gui_indicator->enabled) << "the pointer stopped blinking";
+        EXPECT_TRUE(RunUntil([&] { return spawner->countSpawnEnemies > spawned; }, 60 * 20)) << "soldiers come again";
+    }
 }
 
 }  // namespace cl::test
