@@ -1,5 +1,6 @@
 // The level controller headless, frame by frame, on a small scene of its own:
 // a floor, a wall ahead, the camera and the player with its references.
+#include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "level/LevelTemplates.h"
@@ -309,6 +310,25 @@ TEST_F(GamePlayTest, LevelScenesBuildWithTheirReferences) {
         EXPECT_EQ(Named("InstructionScreen") != nullptr, level == 1);
         EXPECT_EQ(GamePlay::playerStatus, level == 1 ? GamePlay::noStatus : GamePlay::actived);
     }
+}
+
+// A finger already on the screen as level 1 opens: its press reaches the
+// instruction screen before the screen's first frame, and must still let the
+// player go rather than be followed by the hold.
+TEST_F(GamePlayTest, APressInLevelOnesFirstFrameEndsTheInstructionScreen) {
+    Prefs::SetInt("selectedLevel", 1);
+    engine->LoadScene("level_1");
+    Frame();  // the scene is built at the end of this frame
+    ASSERT_EQ(engine->ActiveSceneName(), "level_1");
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::noStatus) << "held from the scene's creation";
+    const Vec2 at{Screen::width * 0.5f, Screen::height * 0.5f};
+    Input::QueuePointer(5, TouchPhase::Began, at);
+    Frame();
+    Input::QueuePointer(5, TouchPhase::Ended, at);
+    Frame(30);
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived);
+    EXPECT_EQ(EnemyManager::spawnEnemyFlag, 1);
+    EXPECT_EQ(Named("InstructionScreen"), nullptr);
 }
 
 TEST_F(GamePlayTest, CoverChangeRunsToTheRightAndMirrorsTheModel) {
