@@ -1,6 +1,7 @@
 #include "enemies/EnemyManager.h"
 
 #include "enemies/Enemy.h"
+#include "enemies/HeadParent.h"
 #include "enemies/PlayerLink.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -203,11 +204,15 @@ void EnemyManager::RespawnGroundEnemies() {
 
     if (playerlink::OneTimeFlag() == 0 && e->enmType == Enemy::grenadier && level == 5) {
         // The lesson grenadier: spawning pauses and it cannot be shot, not
-        // even in the head (a head shot would end it before the lesson).
+        // even in the head (a head shot would end it before the lesson). The
+        // head keeps its collider, out of every shot's way on "Ignore
+        // Raycast", so that a drum's blast still meets it.
         playerlink::OneTimeFlag() = 1;
         spawnEnemyFlag = 0;
         e->lessonGrenadier = true;
-        for (Collider* c : copy->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);  // neck included
+        for (Collider* c : copy->GetComponentsInChildren<Collider>(true))
+            if (!c->GetComponent<HeadParent>()) c->SetEnabled(false);  // the neck included
+        for (HeadParent* h : copy->GetComponentsInChildren<HeadParent>(true)) h->N().SetLayer(Layers::IgnoreRaycast);
     }
 }
 

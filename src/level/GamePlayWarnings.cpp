@@ -139,10 +139,9 @@ void GamePlay::DeactiveIndicator() {
     if (bomberEnemy) {
         if (auto* a = bomberEnemy->GetComponent<Animator>()) a->SetEnabled(true);
         for (auto* c : bomberEnemy->GetComponents<CapsuleCollider>()) c->SetEnabled(true);
-        // Its head too, so it can be head-shot from now on.
+        // Its head back in the shots' way, on the soldier's own layer.
         for (auto* h : bomberEnemy->GetComponentsInChildren<HeadParent>(true))
-            if (h->parent.Get() == bomberEnemy.Get())
-                for (auto* c : h->N().GetComponents<Collider>()) c->SetEnabled(true);
+            if (h->parent.Get() == bomberEnemy.Get()) h->N().SetLayer(bomberEnemy->Layer());
     }
     // The grenade lands where the player was when the button was pressed.
     if (bombPrefab1 && player)
