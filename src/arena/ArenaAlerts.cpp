@@ -8,6 +8,7 @@
 #include "level/FireBullets.h"
 #include "level/ShooterCamera.h"
 #include "platform/Audio.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -169,6 +170,15 @@ void GamePlayRushGun::ContinueTheGame() {
     Prefs::SetInt("available_Keys", availableKeys);
     requiredKeys *= 2;
     StartRoutine(ReSpawnThePlayer());
+}
+
+void GamePlayRushGun::SayNotEnoughKeys() {
+    Log::Write("arena: continue costs " + std::to_string(requiredKeys) + " keys, " +
+               std::to_string(availableKeys) + " held");
+    label_Alert.setActive(true);
+    label_Alert.setOpacity(255);
+    Say(label_Alert, "Not enough life keys!");
+    PlayOnce(sound_Alert);
 }
 
 Routine GamePlayRushGun::ReSpawnThePlayer() {

@@ -22,6 +22,9 @@ namespace {
 GamePlayRushGun* Arena() { return GamePlayRushGun::instance.Get(); }
 
 constexpr float kIntroSettle = 1.2f;    // seconds the camera takes to reach a new enemy
+// Seconds a new enemy is shown before the run goes on untapped: a held fire
+// key or finger never makes a fresh tap, and the run must not wait on one.
+constexpr float kIntroShown = 4.0f;
 constexpr float kSightDistance = 40.0f;  // how far ahead of the gun the resting sight marks
 
 // Where the gun's own line is on the screen, that far ahead.
@@ -133,7 +136,7 @@ void ArenaControls::Update() {
     }
 
     // A tap (or click, or Space) after an introduction has shown its enemy
-    // carries on with the run.
+    // carries on with the run; so does waiting a few seconds.
     const bool introShowing = status == GamePlayRushGun::noStatus && g->targetEnemy && !g->allowEnmToSpawn &&
                               !(g->guiTexture_PauseAlert && !g->guiTexture_PauseAlert->GetNode()->Hidden());
     if (introShowing && !introducing) introducing = true, introTime = 0;
@@ -142,7 +145,7 @@ void ArenaControls::Update() {
         // The camera has arrived at the enemy before a tap counts.
         const bool ready = introTime > kIntroSettle && status == GamePlayRushGun::noStatus;
         if (Node* hint = introHint.Get()) hint->SetHidden(!ready);
-        if (ready && tappedNow()) {
+        if (ready && (tappedNow() || introTime > kIntroSettle + kIntroShown)) {
             introducing = false;
             if (Node* hint = introHint.Get()) hint->SetHidden(true);
             g->targetEnemy = nullptr;

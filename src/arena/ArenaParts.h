@@ -36,7 +36,8 @@ private:
 
 // On the camera next to the controller: fire while the fire button or Space
 // is held, look by dragging, Escape pauses and resumes, a tap on the help
-// overlay ("HelpScreen") starts the run, a tap anywhere ends an enemy's introduction.
+// overlay ("HelpScreen") starts the run, a tap anywhere (or a few seconds'
+// wait) ends an enemy's introduction.
 class ArenaControls : public Behaviour {
 public:
     Ref<OverlayImage> fireButton, pauseButton;  // shown only while the run is live

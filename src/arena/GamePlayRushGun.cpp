@@ -284,6 +284,13 @@ void GamePlayRushGun::ButtonPressed(int value) {
             gameStatus = running;
             break;
         case btnContinue:
+            // Unpaid, the death panel stays with its way home and says why
+            // nothing else happens: closed, it would leave the player on a
+            // dead run with no button left.
+            if (availableKeys < requiredKeys) {
+                SayNotEnoughKeys();
+                break;
+            }
             StartRoutine(DisableAlert());
             ContinueTheGame();
             break;

@@ -101,6 +101,7 @@ public:
     Routine DisableAlert();
     Routine DisplayAlerts();
     void ContinueTheGame();
+    void SayNotEnoughKeys();  // the death panel's answer to a continue it cannot pay
     Routine ReSpawnThePlayer();
     void SetPopUpLableDeactive();
 

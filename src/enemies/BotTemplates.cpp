@@ -72,6 +72,9 @@ Template FlyingBotBulletTemplate() {
         Node* n = EnemyBulletTemplate().Instantiate();
         n->SetName("FlyingBotBullet");
         if (auto* rb = n->GetComponent<RigidBody>()) rb->isKinematic = true;
+        auto* sweep = n->AddComponent<SweptBullet>();
+        sweep->reach = n->GetComponent<CapsuleCollider>();
+        if (sweep->reach) sweep->minReach = sweep->reach->height - 2 * sweep->reach->radius;
         return n;
     });
 }

@@ -119,9 +119,9 @@ void Enemy::Freeze() {
     if (Animator* an = animator.Get()) an->SetEnabled(false);
 }
 
-// Sets the status unless the soldier has been frozen for good meanwhile.
+// Sets the status unless the soldier has died or been frozen for good meanwhile.
 void Enemy::SetStatus(int status) {
-    if (!frozen) enemyStatus = status;
+    if (!Gone()) enemyStatus = status;
 }
 
 // ------------------------------------------------------------------ helpers
@@ -235,7 +235,8 @@ Routine Enemy::StandForShoot() {
     SetOwnColliderEnabled(true);
     SetAnim("StandAndFire", true);
     co_await Wait(0.5f);
-    if (!self) co_return;
+    // Shot or frozen while standing up: the burst never opens.
+    if (!self || Gone()) co_return;
     if (shootFlag == 0) shootFlag = 1;
     SetStatus(actived);
     StartRoutine(SitIdle(Ref<Node>(GetNode())));
@@ -293,13 +294,15 @@ Routine Enemy::ThrowBom() {
     playerlink::ShowBomb();
     playerlink::BombThrowFlag() = 0;
     co_await Wait(1.0f);
-    if (!self) co_return;
+    // A soldier killed during its wind-up lingers, parked, until it is
+    // destroyed: it must not throw from there. The warning still reopens the gate.
+    if (!self || Gone()) co_return;
     SetAnim("BombThrow", true);
     if (bomb) bomb->SetHidden(false);
     SetOwnColliderEnabled(true);
     Tween::LookTo(GetNode(), target, 0.2f);
     co_await Wait(0.6f);
-    if (!self) co_return;
+    if (!self || Gone()) co_return;
     const Vec3 from = bombSpawnPoint ? bombSpawnPoint->Position() : N().Position();
     playerlink::ThrowbombFrom(from, target);
     if (bomb) bomb->SetHidden(true);

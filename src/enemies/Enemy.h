@@ -124,6 +124,8 @@ private:
     void ReleaseAndCount();
     void Freeze();
     void SetStatus(int status);
+    // Dead or frozen: nothing it started may act any more.
+    bool Gone() const { return deathCounted || frozen; }
     void PlayOnce(const std::shared_ptr<AudioClip>& clip) const;
     void SetAnim(const char* name, bool value) const;
     void SetOwnColliderEnabled(bool on) const;

@@ -149,8 +149,11 @@ void EnemyManager::Update() {
         playerlink::SetStatus(playerlink::kFinishedEnm);
     }
 
-    // Flying bots still owed keep coming, also once the soldiers are all out.
-    if (FlyingBotSpawnReady() && countFlyingBotsKilled < countSpawnedFlyBot) {
+    // Flying bots still owed keep coming, also once the soldiers are all out,
+    // but never past the level's cap: while a counted one is still up, this
+    // step would otherwise count a new one every interval.
+    if (countSpawnedFlyBot < maximumFlyingBots && FlyingBotSpawnReady() &&
+        countFlyingBotsKilled < countSpawnedFlyBot) {
         RespawnFlyingBotsEnemies();
         Log::Write("spawnBugFixed countSpawnedFlyBot " + std::to_string(countSpawnedFlyBot) +
                    "countFlyingBotsKilled " + std::to_string(countFlyingBotsKilled));

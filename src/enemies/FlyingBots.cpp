@@ -14,6 +14,8 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+
 namespace cl {
 
 int FlyingBots::countAvailableFlyBots = 0;
@@ -35,6 +37,31 @@ Node* FindChild(Node& root, const char* name) {
     return nullptr;
 }
 }  // namespace
+
+// ------------------------------------------------------------------ bullet sweep
+
+void SweptBullet::Awake() { sweptTo = N().Position(); }
+
+void SweptBullet::FixedUpdate() {
+    CapsuleCollider* c = reach.Get();
+    if (!c || !c->Enabled()) return;
+    const Vec3 at = N().Position();
+    if (retiring && at == sweptTo) {
+        c->SetEnabled(false);
+        return;
+    }
+    const float length = std::max(minReach, math::Distance(at, sweptTo));
+    c->height = length + 2 * c->radius;
+    c->center = Vec3(0, 0, -length / 2);
+    sweptTo = at;
+}
+
+void SweptBullet::Retire() {
+    retiring = true;
+    if (CapsuleCollider* c = reach.Get(); c && N().Position() == sweptTo) c->SetEnabled(false);
+}
+
+// ------------------------------------------------------------------ drone
 
 void FlyingBots::Awake() {
     movementFlag = 1;
@@ -223,8 +250,14 @@ Routine FlyingBots::ShootBullet() {
     co_await Wait(time);
     if (!bullet) co_return;  // it struck something on the way
     // Its harm on arrival is the bullet's own; here it only goes out of sight.
+    // This resumes before the tween's last step of the frame: the bullet is
+    // put on its end point now, so the sweep checks the last stretch too.
+    bullet->SetPosition(to);
     bullet->SetHidden(true);
-    if (Collider* c = bullet->GetComponent<Collider>()) c->SetEnabled(false);
+    if (SweptBullet* sweep = bullet->GetComponent<SweptBullet>())
+        sweep->Retire();
+    else if (Collider* c = bullet->GetComponent<Collider>())
+        c->SetEnabled(false);
     Destroy(bullet.Get(), 0.1f);
 }
 

@@ -15,7 +15,29 @@
 
 namespace cl {
 
+class CapsuleCollider;
 class NavAgent;
+
+// A drone bullet flies on a tween at 70 m/s: 1.2 to 2.4 m between two physics
+// steps at 60 frames a second, more than the player is thick. Its trigger capsule (along its local z,
+// facing the flight) is stretched back at every step over the path flown
+// since the one before, so it meets whatever it flew through. At the end of
+// the flight it checks the last stretch, then goes harmless.
+class SweptBullet : public Behaviour {
+public:
+    Ref<CapsuleCollider> reach;  // the bullet's trigger
+    float minReach = 1.1f;       // how far back it reaches when barely moving
+
+    void Awake() override;
+    void FixedUpdate() override;
+    // The flight is over: the collider goes off once the step that checks
+    // the last stretch has run (at once if it already has).
+    void Retire();
+
+private:
+    Vec3 sweptTo{0};  // where the last physics step saw it
+    bool retiring = false;
+};
 
 class FlyingBots : public Behaviour {
 public:

@@ -16,6 +16,7 @@ void CoverButton::Press(bool fromTouch) {
     GamePlay* g = GamePlay::instance.Get();
     auto* img = GetComponent<OverlayImage>();
     if (!g || !img || !img->Showing() || GamePlay::playerStatus == GamePlay::deActived) return;
+    if (!g->TakesCoverPress()) return;  // paused, won or lost: the image stays as it is
     if (g->animationStatus == 0) {
         img->enabled = false;
         g->ButtonPressed(button);

@@ -264,9 +264,11 @@ Routine GamePlay::OnCompleteAnimation() {
     playerStandFlag = 1;
 }
 
-Routine GamePlay::PlayerStatusActive() {
+// Back in cover, unless something else (a pause, a death, the win, another
+// run) has taken the status meanwhile.
+Routine GamePlay::PlayerStatusActive(int startedFor) {
     co_await Wait(0.15f);
-    playerStatus = actived;
+    if (playerStatus == startedFor) playerStatus = actived;
 }
 
 // ---- cover changes
@@ -280,14 +282,18 @@ void GamePlay::Settle(bool rightCover) {
         const float eased = math::LerpAngle(yaw, 0, Time::deltaTime * 5);
         if (rightCover) N().SetLocalEulerAngles({0, eased, 0});
         else N().SetEulerAngles({0, eased, 0});
-        if (math::Distance(c->pivotOffset, sit) <= 0.3f) {
+        if (settled) {
+            c->pivotOffset = sit;  // waiting out the 0.15 s: hold the pose
+        } else if (math::Distance(c->pivotOffset, sit) <= 0.3f) {
+            // Once per arrival: each copy of the routine would set the status later.
+            settled = true;
             c->pivotOffset = sit;
             if (rightCover) N().SetLocalEulerAngles({0, 0, 0});
             else N().SetEulerAngles({0, 0, 0});
             SetImage(rightCover ? leftBtn : rightBtn, true);
             SetNodeActive(playerGun, true);
             StartRoutine(BlinkHealthImage());
-            StartRoutine(PlayerStatusActive());
+            StartRoutine(PlayerStatusActive(rightCover ? collideWithRight : collideWithLeft));
         }
     }
     Vec3 s = N().LocalScale();
@@ -295,9 +301,17 @@ void GamePlay::Settle(bool rightCover) {
     N().SetLocalScale(s);
 }
 
+bool GamePlay::TakesCoverPress() const {
+    // A run from the pause panel would go on at time scale 0 and leave the
+    // panel without its resume; after the win a run ends in status 0, where
+    // the spawner finds the quota met again and the win replays.
+    return playerStatus != paused && playerStatus != finishedEnm && playerStatus != win && isDead == 0;
+}
+
 void GamePlay::ButtonPressed(int button) {
     const bool gated = animationStatus != 0 || playerStatus == deActived;
     if (gated && button != 3 && button != 4 && button != 5) return;
+    if ((button == 0 || button == 1) && !TakesCoverPress()) return;
     if (!gated) PlayOnce(sound_button);
     switch (static_cast<ButtonEnm>(button)) {
     case ButtonEnm::left:

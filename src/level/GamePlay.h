@@ -101,6 +101,7 @@ public:
     Ref<AudioSource> backgroundMusic;  // the level music
     int side = 0;                      // -1 at the left cover, +1 at the right
     int playerStandFlag = 1;           // 1 crouched and ready, 0 standing, 2 going back (0.5 s)
+    bool settled = false;              // this arrival's settle has finished (status 4 or 5 until 0)
     bool fired = false;                // standing out of cover to fire
     int animationStatus = 0;           // 1 while standing out of cover
     int shootFlag = 0;                 // 1 once shooting has opened after a stand-up
@@ -130,6 +131,9 @@ public:
     // ---- operations other code calls
     // A cover-change, pause, resume or restart press (ButtonEnm code).
     void ButtonPressed(int button);
+    // Whether a cover press may act now: not while paused, nor once the
+    // level is won or lost.
+    bool TakesCoverPress() const;
     // The give-up command: ends the level as a loss.
     void EndGame();
     // EndGame on the level's controller, when a level is running.
@@ -185,7 +189,7 @@ public:
     void zoomCamera();
 
     // Timed routines.
-    Routine PlayerStatusActive();
+    Routine PlayerStatusActive(int startedFor);
     Routine OnCompleteAnimation();
     Routine ActiveMuzzleFlash();
     Routine ShowAlert();

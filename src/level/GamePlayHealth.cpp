@@ -86,6 +86,7 @@ Routine GamePlay::PlayerDead() {
     timeTaken = static_cast<float>(Time::time) - startTime;
     if (gui_DeadAlert) {
         Node& n = gui_DeadAlert->N();
+        n.SetActive(true);  // a resume deactivates it, with its restart button
         const float z = n.Position().z;
         n.SetPosition({0, 1, z});
         Tween::MoveTo(&n, {0, 0, z}, 0.65f).SetEase(Ease::OutBounce);
@@ -105,18 +106,24 @@ Routine GamePlay::TriggerRoutine(Ref<Collider> other) {
     if (!other) co_return;
     Node& n = other->N();
     ShooterGameCamera* c = camerScriptObj.Get();
-    if (n.CompareTag("leftTarget")) {
+    // Reaching a cover does not undo a death, a pause or the win.
+    const bool arrives = isDead == 0 && playerStatus != deActived && playerStatus != paused &&
+                         playerStatus != finishedEnm && playerStatus != win;
+    const bool left = n.CompareTag("leftTarget"), right = n.CompareTag("rightTarget");
+    if (left || right) {
         other->SetEnabled(false);
-        if (playerAnimator) playerAnimator->SetBool("LeftButton", false);
+        if (playerAnimator) playerAnimator->SetBool(left ? "LeftButton" : "RightButton", false);
+    }
+    if (left && arrives) {
+        settled = false;
         playerStatus = collideWithLeft;
         if (c) {
             c->minHorizotalAngle = c->actualMinHorizotalAngle;
             c->maxHorizotalAngle = c->actualMaxHorizotalAngle;
         }
         side = -1;
-    } else if (n.CompareTag("rightTarget")) {
-        other->SetEnabled(false);
-        if (playerAnimator) playerAnimator->SetBool("RightButton", false);
+    } else if (right && arrives) {
+        settled = false;
         playerStatus = collideWithRight;
         if (c) {  // mirrored at the right cover
             c->minHorizotalAngle = -c->actualMaxHorizotalAngle;

@@ -240,7 +240,6 @@ std::optional<LevelLayout> LoadLevelLayout(const std::string& path) {
     if (!r.Failed() && math::Distance(l.leftCover, l.rightCover) < 1.0f)
         r.Fail("rightCover", "must stand at least 1 unit from leftCover");
     r.Point(d, "playerTarget", "", l.playerTarget);
-    r.Point(d, "botTarget", "", l.botTarget);
     l.coverBlocks = r.Placements(d, "coverBlocks", "cover");
     // The spawner always keeps one ground point free, so it needs two to send anyone.
     l.groundCoverPoints = r.Points(d, "groundCoverPoints", 2);

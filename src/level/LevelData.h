@@ -43,7 +43,6 @@ struct LevelLayout {
     Vec3 rightCover{0, 0, 0};
     std::vector<Placement> coverBlocks;  // destructible blocks in front of the player
     Vec3 playerTarget{0, 0, 0};          // the point the player turns to while firing
-    Vec3 botTarget{0, 0, 0};             // the point flying-bot bullets aim at
     // The enemies' side.
     std::vector<Vec3> groundCoverPoints;  // enmCoverPtArray
     std::vector<Vec3> topCoverPoints;     // topEnmCoverPtArray (snipers)

@@ -55,7 +55,11 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
 
     const Rect panel{W * 0.25f, H * 0.2f, W * 0.5f, H * 0.6f};
     g.gui_PauseAlert = Image(root, "gui_PauseAlert", {0, 0, 6}, panel, "panel");
-    g.gui_DeadAlert = Image(root, "gui_DeadAlert", {0, 1, 6}, panel, "panel_alert");
+    // The death panel is a plate in the left quarter: the hub's lost panel
+    // takes the middle of the screen from then on (never more than half its
+    // width) and the promotion slot its right.
+    const Rect deadPlate{W * 0.025f, H * 0.3f, W * 0.2f, H * 0.4f};
+    g.gui_DeadAlert = Image(root, "gui_DeadAlert", {0, 1, 6}, deadPlate, "panel_alert");
     g.gui_NextLevel = Image(root, "gui_NextLevel", {0.5f, 0.2f, 7}, {-bs * 0.5f, 0, bs, bs}, "btn_next");
     g.gui_Alert = Image(root, "gui_Alert", {0, 0, 6}, {W * 0.2f, H * 0.7f, W * 0.6f, H * 0.2f}, "panel_wide");
     g.gui_indicator = Image(root, "gui_indicator", {0, 0, 6}, {W * 320 / 480, H * 140 / 320, W * 100 / 480, H * 40 / 320}, "pointer_indicator");
@@ -93,7 +97,8 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
     const Rect onPanel{W * 0.25f + pw * 0.5f - bs * 0.5f, H * 0.26f, bs, bs};
     if (g.gui_PauseAlert) PanelButton<ResumeTheGame>(*g.gui_PauseAlert, "resumeBtn", onPanel, "btn_resume");
     if (g.gui_DeadAlert) {
-        auto* r = PanelButton<RestartTheGame>(*g.gui_DeadAlert, "restartBtn", onPanel, "btn_retry");
+        const Rect onPlate{W * 0.125f - bs * 0.5f, H * 0.5f - bs * 0.5f, bs, bs};
+        auto* r = PanelButton<RestartTheGame>(*g.gui_DeadAlert, "restartBtn", onPlate, "btn_retry");
         r->gui_topDoor = g.gui_Topdoor;
         r->gui_buttomDoor = g.gui_buttomdoor;
     }

@@ -38,6 +38,14 @@ CapsuleCollider* AddPlayerTrunk(Node* player) {
     return trunk;
 }
 
+Node* AddBotTarget(Node* player) {
+    // Inside the trunk whether the player crouches or stands, and carried
+    // along on a cover change: staying put is what the drones punish.
+    Node* chest = Node::Create("botTarget", player);
+    chest->SetLocalPosition({0, 1.0f, 0});
+    return chest;
+}
+
 void RegisterLevelScenes() {
     for (int level = 1; level <= kLevelScenes; ++level)
         Scenes::Register(LevelSceneName(level), [level] { BuildLevelScene(level); });
@@ -101,7 +109,7 @@ GamePlay* BuildPlayer(const LevelWorld& world, Vec3 at) {
     g->rightTarget = world.rightTarget;
     g->playerMoveTarget = world.playerMoveTarget;
     g->playerTarget = world.playerTarget;
-    g->botTarget = world.botTarget;
+    g->botTarget = AddBotTarget(node);
 
     g->bulletPrefab = PlayerBulletTemplate();
     g->labelPrefab = HeadShotLabelTemplate();

@@ -19,5 +19,8 @@ std::string LevelSceneName(int level);
 // The crouched player's body on the player's node: what enemy fire hits, and
 // the trigger that meets the cover targets, grenades and bots.
 CapsuleCollider* AddPlayerTrunk(Node* player);
+// The point at the player's chest that drone bullets fly to: a child of the
+// player's node, so it follows the player from cover to cover.
+Node* AddBotTarget(Node* player);
 
 }  // namespace cl

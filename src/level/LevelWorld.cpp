@@ -214,7 +214,6 @@ LevelWorld BuildLevelWorld(const LevelLayout& layout) {
     w.rightTarget = CoverTarget(root, "rightTarget", layout.rightCover);
     w.playerMoveTarget = Point(root, "playerMoveTarget", layout.leftCover, "Untagged");
     w.playerTarget = Point(root, "playerTarget", layout.playerTarget, "Untagged");
-    w.botTarget = Point(root, "botTarget", layout.botTarget, "Untagged");
     Node* blocks = Group(root, "CoverBlocks");
     for (size_t i = 0; i < layout.coverBlocks.size(); ++i) {
         Node* b = Place(blocks, layout.coverBlocks[i], static_cast<int>(i));

@@ -30,7 +30,6 @@ struct LevelWorld {
     Ref<Node> rightTarget;       // cover position, tag "rightTarget", disabled trigger box
     Ref<Node> playerMoveTarget;  // destination marker of a run, starts at the left cover
     Ref<Node> playerTarget;      // the point the player turns to while firing
-    Ref<Node> botTarget;         // the point flying-bot bullets aim at
     std::vector<Ref<Node>> coverBlocks;  // blocks in front of the covers, solid box collider each
 
     // The enemies' side, in layout order, each tagged "empty".

@@ -121,7 +121,10 @@ Node* BuildHub() {
     Box(gameWinMenu, "gameWonTransform", {490, 0}, {320, 180});
 
     Node* gameLooseMenu = Stretch(root, "gameLooseMenu");
-    FillScreen(Image(gameLooseMenu, "looseDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f)));
+    Node* looseDim = Image(gameLooseMenu, "looseDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f));
+    FillScreen(looseDim);
+    // Presses beside the panel reach the level's death panel and its restart.
+    looseDim->GetComponent<CanvasImage>()->raycastTarget = false;
     Image(gameLooseMenu, "loosePanel", {0, 0}, {640, 400}, "panel_wide", kPanel);
     Responder(gameLooseMenu, "continueButton102", {-130, 40}, 102, "btn_retry", "CONTINUE");
     Updater(gameLooseMenu, "requiredKeysText", {-130, 100}, {240, 36}, 3, 22);

@@ -44,6 +44,7 @@ const std::map<std::string, Words>& Table() {
         {"Game nnPaused!!!", {"Game\nPaused!!!", "اللعبة\nمتوقفة!!!"}},
         {"Use life keys to Continue the game ? ",
          {"Use life keys to Continue the game ? ", "استخدم مفاتيح الحياة لمتابعة اللعب؟"}},
+        {"Not enough life keys!", {"Not enough life keys!", "مفاتيح الحياة لا تكفي!"}},
         {"YOU ARE DOWN", {"YOU ARE DOWN", "لقد سقطت"}},
         {"Your keys", {"Your keys", "مفاتيحك"}},
         {"Cost", {"Cost", "التكلفة"}},

@@ -111,20 +111,52 @@ TEST_F(ArenaFixture, PauseStopsTimeOnlyOnceThePanelHasDroppedIn) {
     EXPECT_TRUE(g.guiTexture_PauseAlert->GetNode()->Hidden());
 }
 
-TEST_F(ArenaFixture, ContinueWithNoKeysOnlyClosesThePanel) {
-    StartRun();
-    G& g = Arena();
-    Kill();
-    EXPECT_EQ(G::gameStatus, G::plrDead);
-    EXPECT_FALSE(g.guiTexture_DeadAlert->GetNode()->Hidden());
-    EXPECT_EQ(g.label_Alert.self->GetComponent<OverlayText>()->text, "Use life keys to Continue the game ? ");
-    g.ButtonPressed(G::btnContinue);
-    Frame(120);
-    EXPECT_TRUE(g.guiTexture_DeadAlert->GetNode()->Hidden());
-    EXPECT_EQ(G::gameStatus, G::plrDead);
-    EXPECT_EQ(g.availableKeys, 0);
-    EXPECT_EQ(g.requiredKeys, 1);
-    EXPECT_TRUE(g.deadPlayer);
+// A continue the keys cannot pay leaves the death panel up, says so, and the
+// home button on it still takes the player to the main menu.
+TEST_F(ArenaFixture, AnUnpaidContinueKeepsThePanelSaysWhyAndHomeStillLeaves) {
+    struct Case {
+        int keys;          // held when the run starts
+        int paidBefore;    // continues paid before the one that cannot be
+        int keysLeft, cost;  // when the unpaid continue is pressed
+    };
+    for (Case c : {Case{0, 0, 0, 1}, Case{2, 1, 1, 2}}) {
+        SCOPED_TRACE(c.keys);
+        Prefs::SetInt("comeOnceFlag11", 1);
+        Prefs::SetInt("available_Keys", c.keys);
+        StartRun();
+        G& g = Arena();
+        g.bgSpeed = 0;
+        for (int k = 0; k < c.paidBefore; ++k) {
+            Kill();
+            g.ButtonPressed(G::btnContinue);
+            Frame(60 * 3);
+            ASSERT_EQ(G::gameStatus, G::running);
+            g.StopAllRoutines();
+            g.allowEnmToSpawn = false;
+        }
+        Kill();
+        EXPECT_EQ(G::gameStatus, G::plrDead);
+        EXPECT_EQ(g.label_Alert.self->GetComponent<OverlayText>()->text, "Use life keys to Continue the game ? ");
+        Press("btnContinue");
+        Frame(120);
+        EXPECT_FALSE(g.guiTexture_DeadAlert->GetNode()->Hidden());
+        EXPECT_TRUE(Shown("btnHome"));
+        OverlayText* message = g.label_Alert.self->GetComponent<OverlayText>();
+        EXPECT_TRUE(g.label_Alert.self->ActiveSelf());
+        EXPECT_EQ(message->text, "Not enough life keys!");
+        EXPECT_GT(message->color.a, 0.9f);
+        EXPECT_EQ(G::gameStatus, G::plrDead);
+        EXPECT_EQ(g.availableKeys, c.keysLeft);
+        EXPECT_EQ(g.requiredKeys, c.cost);
+        EXPECT_EQ(Prefs::GetInt("available_Keys", -1), c.keysLeft);
+        EXPECT_TRUE(g.deadPlayer);
+        EXPECT_TRUE(log->Contains("arena: continue costs " + std::to_string(c.cost) + " keys, " +
+                                  std::to_string(c.keysLeft) + " held"));
+
+        Press("btnHome");
+        Frame(60 * 3);
+        EXPECT_EQ(engine->ActiveSceneName(), "FirstScene");
+    }
 }
 
 TEST_F(ArenaFixture, ThreeKeysPayOneThenTwoAndTheRespawnBlinksBeforeSpawningAgain) {
@@ -221,6 +253,33 @@ TEST(ArenaRun, TheRunnerOpensTheArenaTapsTheHelpScreenAndDumpsTheController) {
     EXPECT_EQ(a["countSpawnEnemies"], 1);  // the first enemy, under introduction
     EXPECT_EQ(a["enmSpawnTime"], 6.0);
     EXPECT_EQ(a["gameStatus"], 0);
+    RemoveTree(dir);
+}
+
+// A desktop player who holds Space from the start: the help goes, the first
+// introductions go on by themselves, the player falls, and after the advert
+// an unpaid continue leaves the death panel up, whose home button leaves.
+TEST(ArenaRun, FireHeldFromTheStartGoesThroughIntroductionsToADeathPanelThePlayerCanLeave) {
+    const std::string dir = MakeTempDir();
+    const std::string held = "{\"frame\": 5, \"key\": {\"name\": \"Jump\", \"down\": true}}\n";
+    GameRun run(dir);
+    auto dead = run.Run("--seed 3 --scene ArenaScene --frames 5000", held);
+    ASSERT_FALSE(dead.is_discarded());
+    EXPECT_EQ(dead["GamePlayRushGun"]["gameStatus"], G::plrDead);
+    // The sixth spawn is the second type, introduced; the seventh came after it.
+    EXPECT_GE(dead["GamePlayRushGun"]["countSpawnEnemies"], 7);
+    EXPECT_GT(dead["GamePlayRushGun"]["score"], 0);
+
+    auto left = run.Run("--seed 3 --scene ArenaScene --frames 6500",
+                        held + "{\"frame\": 6000, \"tap_node\": \"AdCloseButton\"}\n"
+                               "{\"frame\": 6100, \"tap_node\": \"btnContinue\"}\n"
+                               "{\"frame\": 6300, \"tap_node\": \"btnHome\"}\n");
+    ASSERT_FALSE(left.is_discarded());
+    const std::string log = run.Log();
+    EXPECT_EQ(log.find("automation: "), std::string::npos) << log;
+    EXPECT_NE(log.find("arena: continue costs 1 keys, 0 held"), std::string::npos) << log;
+    EXPECT_EQ(left["scene"], "FirstScene");
+    EXPECT_EQ(left["prefs"]["available_Keys"], 0);
     RemoveTree(dir);
 }
 

@@ -109,6 +109,9 @@ TEST_F(ArenaScreen, ArabicTextsReadRightToLeft) {
     auto centreX = [&](const char* name) { return Named(name)->GetComponent<OverlayImage>()->ScreenRect().Center().x; };
     EXPECT_LT(centreX("btnContinue"), 640);
     EXPECT_GT(centreX("btnHome"), 640);
+    g.ButtonPressed(G::btnContinue);  // no keys to pay with
+    EXPECT_EQ(TextOf(g.label_Alert)->text, "مفاتيح الحياة لا تكفي!");
+    EXPECT_TRUE(TextOf(g.label_Alert)->rightToLeft);
 }
 
 TEST_F(ArenaScreen, FireAndPauseShowOnlyWhileTheRunIsLiveSoADeadPlayerCannotPause) {
@@ -145,6 +148,38 @@ TEST_F(ArenaScreen, AnIntroductionShowsItsHintOnceTheCameraHasArrivedAndATapGoes
     EXPECT_FALSE(Shown("introHint"));
     Frame(60);
     EXPECT_EQ(G::gameStatus, G::running);
+}
+
+// Fire held through an introduction makes no fresh tap: the enemy is shown
+// for a few seconds and the run goes on by itself, still firing.
+TEST_F(ArenaScreen, AnIntroductionGoesOnByItselfWhileFireIsHeld) {
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger on the fire button" : "Space");
+        Open();
+        if (finger) {
+            Press("HelpScreen");
+            Frame(2);
+            Input::QueuePointer(5, TouchPhase::Began, Controls().fireButton->ScreenRect().Center());
+        } else {
+            Input::QueueButton("Jump", true);  // takes the help away, and stays down
+        }
+        Frame(2);
+        ASSERT_EQ(G::gameStatus, G::running);
+        UntilIntroduction();
+        Frame(60 * 5 - 10);
+        EXPECT_EQ(G::gameStatus, G::noStatus);  // still showing its enemy
+        EXPECT_TRUE(Shown("introHint"));
+        Frame(60 + 30);
+        EXPECT_EQ(G::gameStatus, G::running);
+        EXPECT_FALSE(Shown("introHint"));
+        if (!finger) {  // Space still held: the gun fires again
+            Frame(30);
+            EXPECT_TRUE(Named("arenaBullet"));
+        }
+        if (finger) Input::QueuePointer(5, TouchPhase::Ended, Controls().fireButton->ScreenRect().Center());
+        else Input::QueueButton("Jump", false);
+        Frame();
+    }
 }
 
 TEST_F(ArenaScreen, TheSightFollowsTheAimWhenThePlayerDrags) {

@@ -96,6 +96,9 @@ TEST_F(FlyingBotTest, BulletToATargetThirtyFiveUnitsAwayTakesHalfASecond) {
     EXPECT_NEAR(frames * kFrame, 0.5f, 1.5f * kFrame);
     ASSERT_TRUE(b);
     EXPECT_LT(math::Distance(b->Position(), from + Vec3(35, 0, 0)), 1e-3f);
+    // Harmless once the physics step after its arrival has checked the last stretch.
+    Frame(2);
+    ASSERT_TRUE(b);
     EXPECT_FALSE(b->GetComponent<Collider>()->Enabled());
 }
 
@@ -192,6 +195,32 @@ TEST_F(FlyingBotTest, CountedDroneHoldsTheLevelAndOneAfterTheQuotaDoesNot) {
         if (f->N().CompareTag("flyingBot_1")) f->ReduceHealth(99);
     EXPECT_EQ(spawner->countFlyingBotsKilled, 1) << "an uncounted drone's death is not counted either";
     EXPECT_EQ(FlyingBots::countAvailableFlyBots, 0);
+}
+
+TEST_F(FlyingBotTest, CountedSpawnsNeverPassTheCapWhileCountedDronesAreStillUp) {
+    struct Case { int cap, hoverPoints, pool; };
+    for (const Case c : {Case{1, 4, 4}, Case{3, 6, 6}}) {
+        SCOPED_TRACE(c.cap);
+        TearDown();
+        SetUp();
+        BuildDrones({.kinds = {}}, {.hoverPoints = c.hoverPoints, .pool = c.pool, .maximumFlyingBots = c.cap});
+        // Nobody shoots them down: the owed-drone step must not add to the count.
+        for (int f = 0; f < 60 * 120; ++f) {
+            Frame();
+            ASSERT_LE(spawner->countSpawnedFlyBot, c.cap) << "second " << f / 60;
+        }
+        EXPECT_EQ(spawner->countSpawnedFlyBot, c.cap);
+        EXPECT_EQ(FlyingBots::countAvailableFlyBots, c.cap);
+        // Each shot down as soon as it hovers: the cap's drones and no more.
+        for (int f = 0; f < 60 * 120; ++f) {
+            Frame();
+            for (FlyingBots* d : Drones())
+                if (d->N().CompareTag("flyingBot_1") && d->status == 1) d->ReduceHealth(99);
+            ASSERT_LE(spawner->countSpawnedFlyBot, c.cap) << "second " << f / 60;
+        }
+        EXPECT_EQ(spawner->countFlyingBotsKilled, c.cap);
+        EXPECT_EQ(FlyingBots::countAvailableFlyBots, 0);
+    }
 }
 
 TEST_F(FlyingBotTest, SpawnWithNoFreeHoverPointWaitsWithoutTaggingOrCountingAndComesLater) {

@@ -8,6 +8,7 @@
 #include "enemies/EnemyWorld.h"
 #include "enemies/FlyingBots.h"
 #include "enemies/HazardSetup.h"
+#include "level/LevelScene.h"
 #include "platform/Audio.h"
 #include "platform/Tween.h"
 
@@ -32,9 +33,7 @@ protected:
     void BuildDrones(WorldSetup s, const DroneSetup& d = {}) {
         s.start = false;
         Build(s);
-        Node* bt = Node::Create("botTarget");
-        bt->SetPosition(playerNode->Position() + Vec3(0, 1.2f, 0));
-        controller->botTarget = bt;
+        controller->botTarget = AddBotTarget(playerNode);
         controller->audioSource = playerNode->AddComponent<AudioSource>();
         // Hover points on a circle around the flying spawn point, all at the same distance.
         Node* from = Node::Create("flyingSpawnPoint");

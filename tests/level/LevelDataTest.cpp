@@ -28,7 +28,7 @@ Json GoodRow(int n) {
 Json GoodLayout() {
     return Json::parse(R"({
       "name": "t", "leftCover": [-3, 0, 0], "rightCover": [3, 0, 0],
-      "playerTarget": [0, 1, 20], "botTarget": [0, 1, 0],
+      "playerTarget": [0, 1, 20],
       "groundCoverPoints": [[0, 0, 10], [2, 0, 12]], "spawnPoints": [[0, 0, 30]],
       "walls": [{"kind": "wall", "position": [0, 0, -4], "size": [8, 2, 0.4]}],
       "props": [{"kind": "crate", "position": [1, 0, 5]}],
@@ -161,7 +161,7 @@ TEST_F(DataDirFixture, BadLayoutFilesAreRefusedWithFileAndField) {
     const Case cases[] = {
         {"no left cover", [](Json& j) { j.erase("leftCover"); }, "leftCover: missing"},
         {"two numbers", [](Json& j) { j["rightCover"] = {1, 2}; }, "rightCover: expected three numbers"},
-        {"text in a point", [](Json& j) { j["botTarget"] = {0, "up", 0}; }, "botTarget: expected three numbers"},
+        {"text in a point", [](Json& j) { j["playerTarget"] = {0, "up", 0}; }, "playerTarget: expected three numbers"},
         {"covers on one spot", [](Json& j) { j["rightCover"] = {-3, 0, 0.2}; }, "rightCover: must stand"},
         {"one ground point", [](Json& j) { j["groundCoverPoints"] = {{0, 0, 10}}; }, "groundCoverPoints: expected at least 2"},
         {"no spawn points", [](Json& j) { j.erase("spawnPoints"); }, "spawnPoints: missing"},

@@ -82,9 +82,7 @@ TEST_P(EveryLayout, EveryPointAndTargetIsThereWithItsTagAndLayer) {
     EXPECT_EQ(world.leftTarget->Position(), layout.leftCover);
     EXPECT_EQ(world.rightTarget->Position(), layout.rightCover);
     EXPECT_EQ(world.playerTarget->Position(), layout.playerTarget);
-    EXPECT_EQ(world.botTarget->Position(), layout.botTarget);
     EXPECT_EQ(world.playerTarget->Name(), "playerTarget");
-    EXPECT_EQ(world.botTarget->Name(), "botTarget");
 
     const std::pair<const std::vector<Ref<Node>>*, const std::vector<Vec3>*> lists[] = {
         {&world.groundCoverPoints, &layout.groundCoverPoints}, {&world.topCoverPoints, &layout.topCoverPoints},
@@ -281,7 +279,7 @@ TEST(LevelWorldBare, BuildsFromTheSmallestLayout) {
     const std::string dir = test::MakeTempDir();
     const std::string path = dir + "/bare.json";
     std::ofstream(path) << R"({"name": "bare", "leftCover": [-2, 0, 0], "rightCover": [2, 0, 0],
-        "playerTarget": [0, 1, 10], "botTarget": [0, 1, 0],
+        "playerTarget": [0, 1, 10],
         "groundCoverPoints": [[0, 0, 8], [3, 0, 9]], "spawnPoints": [[0, 0, 20]]})";
     auto layout = LoadLevelLayout(path);
     test::RemoveTree(dir);
