@@ -155,6 +155,9 @@ void BuildCamera(const LevelWorld& world, GamePlay& g) {
     fov->SetPosition({0, 0, cam->fieldOfView});
     Node* target = Node::Create("cameraTarget", g.GetNode());
     target->SetLocalPosition({0, 0.5f, 0});
+    // The camera's wall ray leaves out its target's layer: the player's, not
+    // the level's, or it would pass through every wall.
+    target->SetLayer(g.N().Layer());
 
     auto* shooter = camNode->AddComponent<ShooterGameCamera>();
     shooter->fovCube = fov;
