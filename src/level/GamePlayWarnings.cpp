@@ -4,6 +4,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
+#include "level/LevelMessages.h"
 #include "level/ShooterCamera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
 #include "shell/Monitor.h"
+#include "ui/OverlayWording.h"
 
 namespace cl {
 
@@ -43,8 +45,9 @@ Routine GamePlay::ShowBotInformationGP(int type) {
         t.pixelOffset = {GridX(-230), GridY(113)};
         t.enabled = true;
         t.fontSize = Screen::width * 14 / 480;
-        if (type == 2) t.text = kFlyingBotInformation;
-        else if (type == 1) t.text = kGroundBotInformation;
+        if (type == 2) SetWording(t, kFlyingBotInformation);
+        else if (type == 1) SetWording(t, kGroundBotInformation);
+        if (gui_Alert) FitPanelText(t, *gui_Alert);
     }
     co_await Wait(7);
     if (text_Alert) text_Alert->enabled = false;

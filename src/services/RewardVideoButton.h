@@ -11,10 +11,13 @@ public:
     static constexpr const char* kUnavailableHeading = "Video Unavailable!";
     static constexpr const char* kUnavailableText = "Unable to load video.Please Check\nyour Internet Connection.";
 
-    // Bound to the button's press.
-    void WatchVideoRequest();
+    // Bound to the button's press; the lost panel's video command asks the same way.
+    static void WatchVideoRequest();
 
 protected:
+    // Like the HUD's other buttons, still while an alert is up (its own
+    // "Video Unavailable!" message among them).
+    void OnUpdate() override;
     void OnButtonClicked() override { WatchVideoRequest(); }
 };
 
