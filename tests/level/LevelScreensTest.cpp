@@ -58,6 +58,15 @@ protected:
     }
     OverlayText* OText(const std::string& name) { return Named(name)->GetComponent<OverlayText>(); }
     OverlayImage* OImage(const std::string& name) { return Named(name)->GetComponent<OverlayImage>(); }
+    // The instruction screen carries its pictures and lines.
+    void ExpectInstructionContent() {
+        for (const char* name : {"instructionPanel", "instructionTitle", "instructionFooter"})
+            ASSERT_NE(Named(name), nullptr) << name;
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_NE(Named("instructionIcon" + std::to_string(i)), nullptr) << i;
+            ASSERT_NE(Named("instructionLine" + std::to_string(i)), nullptr) << i;
+        }
+    }
     void PressAt(Vec2 at) {
         Input::QueuePointer(4, TouchPhase::Began, at);
         Frame();
@@ -89,12 +98,17 @@ TEST_F(LevelScreens, InstructionScreenTellsWhatToDoWithThePlatformsControlsInEit
         SCOPED_TRACE(std::string(Input::PlatformName(c.platform)) + " language " + std::to_string(c.language));
         Restart(1280, 720, c.language, c.platform);
         ASSERT_NE(Load(1), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectInstructionContent());
         const int quota = EnemyManager::instance->totalEnm;
         EXPECT_EQ(GamePlay::playerStatus, GamePlay::noStatus);
         EXPECT_EQ(OText("instructionLine2")->text, c.fire);
         EXPECT_EQ(OText("instructionFooter")->text, c.footer);
-        EXPECT_EQ(OImage("instructionIcon2")->texture->Name(), c.firePicture);
-        EXPECT_EQ(OImage("instructionIcon4")->texture->Name(), c.coverPicture);
+        auto picture = [&](const char* name) {
+            auto t = OImage(name)->texture;
+            return t ? t->Name() : std::string();
+        };
+        EXPECT_EQ(picture("instructionIcon2"), c.firePicture);
+        EXPECT_EQ(picture("instructionIcon4"), c.coverPicture);
         EXPECT_NE(OText("instructionLine5")->text.find(std::to_string(quota)), std::string::npos)
             << OText("instructionLine5")->text;
         EXPECT_EQ(OText("instructionLine5")->text.find("{n}"), std::string::npos);
@@ -130,6 +144,7 @@ TEST_F(LevelScreens, LevelTextsHaveTheirWordingAndFitTheirPanels) {
             const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
             GamePlay* g = Load(1);
             ASSERT_NE(g, nullptr);
+            ASSERT_NO_FATAL_FAILURE(ExpectInstructionContent());
 
             const Rect panel = OImage("instructionPanel")->ScreenRect();
             EXPECT_TRUE(Inside(screen, panel));
