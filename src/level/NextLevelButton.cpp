@@ -3,6 +3,7 @@
 #include "enemies/EnemyManager.h"
 #include "level/LevelScene.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
@@ -26,7 +27,44 @@ void Button_NextLevel::Start() {
     if (!enmManagerScript) enmManagerScript = EnemyManager::instance.Get();
 }
 
-void Button_NextLevel::Clicked() {
+// The hub's won panel, drawn over the overlay, takes the pointer's picks
+// there, so the button follows the pointer itself: pressed over it, lit;
+// released over it, the door closes.
+void Button_NextLevel::Update() {
+    auto* img = GetComponent<OverlayImage>();
+    if (!img || !img->Showing()) {
+        held = false;
+        return;
+    }
+    bool down = false, up = false;
+    Vec2 at{0, 0};
+    if (Input::IsTouchPlatform()) {
+        for (const Touch& t : Input::Touches()) {
+            if (t.phase == TouchPhase::Began && img->HitTest(t.position)) down = true;
+            if (held && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
+                up = t.phase == TouchPhase::Ended;
+                at = t.position;
+                if (!up) held = false;
+            }
+        }
+    } else {
+        at = Input::MousePosition();
+        down = Input::GetMouseButtonDown(0) && img->HitTest(at);
+        up = held && Input::GetMouseButtonUp(0);
+    }
+    if (down) {
+        held = true;
+        if (texture_glow) img->texture = texture_glow;
+    }
+    if (!held && texture_normal) img->texture = texture_normal;
+    if (up && held) {
+        held = false;
+        if (texture_normal) img->texture = texture_normal;
+        if (img->HitTest(at) && Answers()) Released();
+    }
+}
+
+void Button_NextLevel::Released() {
     closing = true;
     // The won panel and its promotion make way so the door is seen closing.
     Monitor::gameStatus = Monitor::noHud;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/Assets.h"
+#include "platform/Component.h"
 #include "platform/Overlay.h"
-#include "ui/OverlayButton.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace cl {
 
 class EnemyManager;
 
-class Button_NextLevel : public OverlayButton {
+class Button_NextLevel : public Behaviour {
 public:
     Ref<EnemyManager> enmManagerScript;  // the level's spawner: its level is the one just won
     Ref<OverlayImage> gui_topDoor, gui_buttomDoor;
@@ -21,16 +21,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     // The door has closed: the next level, or the level map once the last is won.
     void NextLevel();
 
-protected:
-    std::shared_ptr<Texture> Normal() const override { return texture_normal; }
-    std::shared_ptr<Texture> Glow() const override { return texture_glow; }
-    bool Answers() const override;
-    void Clicked() override;
-
 private:
+    bool Answers() const;
+    void Released();
+    bool held = false;
     bool closing = false;
 };
 

@@ -6,8 +6,6 @@
 
 namespace cl {
 
-void RewardVideoButton::OnUpdate() { isEnabled = Monitor::alertStatus == Monitor::alertNone; }
-
 void RewardVideoButton::WatchVideoRequest() {
     const AdvertHandler* handler = AdvertHandler::instance.Get();
     if (handler && handler->RewardVideoReady()) {

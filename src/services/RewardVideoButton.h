@@ -15,9 +15,6 @@ public:
     static void WatchVideoRequest();
 
 protected:
-    // Like the HUD's other buttons, still while an alert is up (its own
-    // "Video Unavailable!" message among them).
-    void OnUpdate() override;
     void OnButtonClicked() override { WatchVideoRequest(); }
 };
 

@@ -112,10 +112,7 @@ Node* BuildHub() {
     Box(pauseMenu, "gamePauseTransform", {490, 0}, {320, 180});
 
     Node* gameWinMenu = Stretch(root, "gameWinMenu");
-    // The level shows through, and so does its own next-level button beside the panel, which takes taps.
-    Node* winDim = Image(gameWinMenu, "winDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f));
-    FillScreen(winDim);
-    winDim->GetComponent<CanvasImage>()->raycastTarget = false;
+    FillScreen(Image(gameWinMenu, "winDim", {0, 0}, {w, h}, "dim", Color(0, 0, 0, 0.55f)));  // the level shows through
     Image(gameWinMenu, "winPanel", {0, 0}, {720, 500}, "panel_wide", kPanel);
     Node* timeTaken = Text(gameWinMenu, "timeTaken", {0, 195}, {640, 40}, "", 28);
     Node* timeBest = Text(gameWinMenu, "timeBest", {60, 25}, {420, 270}, "", 37);

@@ -190,25 +190,32 @@ TEST_F(LevelScreens, LevelTextsHaveTheirWordingAndFitTheirPanels) {
 }
 
 TEST_F(LevelScreens, TheLevelsNextButtonClosesTheDoorAndOpensTheNextLevel) {
-    Restart(1280, 720, 0);
-    GamePlay* g = Load(3);
-    ASSERT_NE(g, nullptr);
-    OverlayImage* next = g->gui_NextLevel.Get();
-    ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->N().ActiveInHierarchy());
+    // By touch and by mouse: the hub's won panel is over the overlay, and the button is still reached.
+    GamePlay* g = nullptr;
+    for (PlatformId platform : {PlatformId::Android, PlatformId::Other}) {
+        SCOPED_TRACE(Input::PlatformName(platform));
+        Restart(1280, 720, 0, platform);
+        g = Load(3);
+        ASSERT_NE(g, nullptr);
+        OverlayImage* next = g->gui_NextLevel.Get();
+        ASSERT_NE(next, nullptr);
+        EXPECT_FALSE(next->N().ActiveInHierarchy());
 
-    GamePlay::playerStatus = GamePlay::finishedEnm;
-    ASSERT_TRUE(RunUntil([&] { return next->N().ActiveInHierarchy(); }, 60 * 4));
-    Frame();
-    // Beside the hub's won panel, on the screen, and a tap reaches it.
-    EXPECT_TRUE(Inside({0, 0, 1280, 720}, next->ScreenRect()));
-    PressAt(next->ScreenRect().Center());
-    EXPECT_EQ(engine->ActiveSceneName(), "level_3") << "the door closes first";
-    EXPECT_FALSE(Shown("gameWinMenu")) << "the won panel makes way for the door";
-    Frame(40);
-    EXPECT_EQ(engine->ActiveSceneName(), "level_4");
-    EXPECT_EQ(Prefs::GetInt("selectedLevel"), 4) << "the progress is kept";
-    EXPECT_TRUE(log->Contains("NextLevel 4"));
+        GamePlay::playerStatus = GamePlay::finishedEnm;
+        ASSERT_TRUE(RunUntil([&] { return next->N().ActiveInHierarchy(); }, 60 * 4));
+        Frame();
+        // Beside the hub's won panel, on the screen.
+        EXPECT_TRUE(Inside({0, 0, 1280, 720}, next->ScreenRect()));
+        EXPECT_TRUE(Shown("gameWinMenu"));
+        PressAt(next->ScreenRect().Center());
+        Frame();
+        EXPECT_EQ(engine->ActiveSceneName(), "level_3") << "the door closes first";
+        EXPECT_FALSE(Shown("gameWinMenu")) << "the won panel makes way for the door";
+        Frame(40);
+        EXPECT_EQ(engine->ActiveSceneName(), "level_4");
+        EXPECT_EQ(Prefs::GetInt("selectedLevel"), 4) << "the progress is kept";
+        EXPECT_TRUE(log->Contains("NextLevel 4"));
+    }
 
     // After the last level the map says every level is cleared.
     g = Load(40);
