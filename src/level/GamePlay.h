@@ -208,7 +208,10 @@ private:
     void StandAndCrouch();
     void AimAndFire();
     void Settle(bool rightCover);
-    void ShowMessage(const std::string& text, int fontNum, int xNum, int yNum, float spacing);
+    // The message line in the interface language; on `panel`, centred on it
+    // and sized to the room above the panel's buttons.
+    void ShowMessage(const std::string& text, int fontNum, int xNum, int yNum, float spacing,
+                     const OverlayImage* panel = nullptr);
     void PlayOnce(const std::shared_ptr<AudioClip>& clip);
     Node* MakeHole(const RaycastHit& h, const Material& m);
 };

@@ -5,6 +5,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/HeadParent.h"
 #include "level/GamePlay.h"
+#include "level/LevelMessages.h"
 #include "level/ShooterCamera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
 #include "shell/Monitor.h"
+#include "ui/OverlayWording.h"
 
 namespace cl {
 
@@ -44,8 +46,9 @@ Routine GamePlay::ShowBotInformationGP(int type) {
         t.pixelOffset = {GridX(-230), GridY(113)};
         t.enabled = true;
         t.fontSize = Screen::width * 14 / 480;
-        if (type == 2) t.text = kFlyingBotInformation;
-        else if (type == 1) t.text = kGroundBotInformation;
+        if (type == 2) SetWording(t, kFlyingBotInformation);
+        else if (type == 1) SetWording(t, kGroundBotInformation);
+        if (gui_Alert) FitPanelText(t, *gui_Alert);
     }
     co_await Wait(7);
     if (text_Alert) text_Alert->enabled = false;

@@ -9,6 +9,7 @@
 #include "enemies/EnemyTemplates.h"
 #include "enemies/HazardSetup.h"
 #include "level/GamePlay.h"
+#include "level/InstructionPanel.h"
 #include "level/LevelData.h"
 #include "level/LevelFlow.h"
 #include "level/LevelHud.h"
@@ -216,14 +217,7 @@ void BuildLevelScene(int level) {
 
     Node* overlay = Node::Create("LevelOverlay");
     BuildLevelOverlay(overlay, *g);
-    if (level == 1) {
-        Node* help = Node::Create("InstructionScreen", overlay);
-        help->SetPosition({0, 0, 10});
-        auto* img = help->AddComponent<OverlayImage>();
-        img->texture = Textures::Get("panel");
-        img->pixelInset = {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-        help->AddComponent<InstructionScreen>();
-    }
+    if (level == 1) BuildInstructionScreen(overlay, row->totalEnm);
     Node::Create("AnalyticsHelper")->AddComponent<AnalyticsHelper>();
 }
 

@@ -216,7 +216,7 @@ TEST_F(GamePlayTest, PauseFreezesAfterThePanelAndAnEarlyResumeKeepsTime) {
     g->ButtonPressed(3);
     Frame(40);
     EXPECT_EQ(Time::timeScale, 0);
-    EXPECT_EQ(g->text_Alert->text, "GamenPaused!!!");
+    EXPECT_EQ(g->text_Alert->text, "Game\nPaused!!!");  // the plain "n" is a line break
     g->ButtonPressed(4);
     EXPECT_EQ(Time::timeScale, 1);
 }

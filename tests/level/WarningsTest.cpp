@@ -81,13 +81,16 @@ TEST_F(Warnings, BotExplanationStaysSevenSecondsAndASecondOneReplacesTheText) {
     g->ShowBotInformation(1);
     EXPECT_TRUE(g->gui_Alert->enabled);
     EXPECT_TRUE(g->text_Alert->enabled);
-    EXPECT_EQ(g->text_Alert->text, "When you see a Botnindicator,Try to Shoot it\nOr change cover pointnWhen it start blinking");
+    // The plain "n"s are line breaks.
+    EXPECT_EQ(g->text_Alert->text, "When you see a Bot\nindicator,Try to Shoot it\nOr change cover point\nWhen it start blinking");
     const Rect r = g->gui_Alert->pixelInset;
     EXPECT_EQ(r.x, W * 4 / 480);
     EXPECT_EQ(r.y, H * 205 / 320);
     EXPECT_EQ(r.width, W * 190 / 480);
     EXPECT_EQ(r.height, H * 70 / 320);
-    EXPECT_EQ(g->text_Alert->fontSize, W * 14 / 480);
+    // At most the grid's size, smaller only as far as the panel needs.
+    EXPECT_LE(g->text_Alert->fontSize, W * 14 / 480);
+    EXPECT_GE(g->text_Alert->fontSize, W * 12 / 480);
     EXPECT_EQ(g->text_Alert->pixelOffset, Vec2(W * -230 / 480, H * 113 / 320));
     const double on = SecondsUntil([&] { return !g->gui_Alert->enabled; }, 60 * 8);
     EXPECT_NEAR(on, 7.0, 1.5 / 60);
