@@ -260,19 +260,14 @@ std::optional<LevelLayout> LoadLevelLayout(const std::string& path) {
     const Json& d = *doc;
     LevelLayout l;
     l.name = r.String(d, "name", "");
-    const std::string groundLimits = Reader::Number(kMinGroundSize) + " by " + Reader::Number(kMinGroundSize) +
-                                     " to " + Reader::Number(kMaxGroundSize) + " by " + Reader::Number(kMaxGroundSize);
+    // The ground and the walk area are bounded, like everything else, by the reach.
     r.Point(d, "groundSize", "", l.groundSize, false);
-    if (!r.Failed() && (l.groundSize.x < kMinGroundSize || l.groundSize.z < kMinGroundSize ||
-                        l.groundSize.x > kMaxGroundSize || l.groundSize.z > kMaxGroundSize))
-        r.Fail("groundSize", "the ground must be from " + groundLimits);
+    if (!r.Failed() && (l.groundSize.x < 10 || l.groundSize.z < 10))
+        r.Fail("groundSize", "the ground must be at least 10 by 10");
     r.Point(d, "groundCenter", "", l.groundCenter, false);
     r.Point(d, "walkCenter", "", l.walkCenter, false);
     r.Point(d, "walkSize", "", l.walkSize, false);
     if (!r.Failed() && (l.walkSize.x < 0 || l.walkSize.z < 0)) r.Fail("walkSize", "sizes cannot be below 0");
-    if (!r.Failed() && (l.walkSize.x > kMaxGroundSize || l.walkSize.z > kMaxGroundSize))
-        r.Fail("walkSize", "the walk area must be at most " + Reader::Number(kMaxGroundSize) + " by " +
-                               Reader::Number(kMaxGroundSize));
     r.Angles(d, "sunEuler", "", l.sunEuler);
     r.Point(d, "leftCover", "", l.leftCover);
     r.Point(d, "rightCover", "", l.rightCover);

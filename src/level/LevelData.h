@@ -70,8 +70,6 @@ struct LevelLayout {
 // fraction of a second: art, colliders and the navigation mesh grow with
 // sizes and counts. The shipped layouts use a tenth of each or less.
 constexpr double kLayoutReach = 1000;         // metres from 0 on each axis: every point, position and size
-constexpr float kMinGroundSize = 10;          // groundSize x and z
-constexpr float kMaxGroundSize = 1000;        // groundSize and walkSize x and z
 constexpr float kMinThingSize = 0.01f;        // each size of a placed thing
 constexpr float kMaxThingSize = 200;
 constexpr size_t kMaxLayoutPoints = 64;       // entries of one point list
