@@ -68,7 +68,7 @@ struct LevelLayout {
 
 // What a layout may hold, so that every layout the loader takes builds in a
 // fraction of a second: art, colliders and the navigation mesh grow with
-// sizes and counts. The shipped layouts use a tenth of each or less.
+// sizes and counts. docs/architecture.md gives what a layout at the bounds costs.
 constexpr double kLayoutReach = 1000;         // metres from 0 on each axis: every point, position and size
 constexpr float kMinThingSize = 0.01f;        // each size of a placed thing
 constexpr float kMaxThingSize = 200;
