@@ -6,6 +6,7 @@
 #include "shell/ButtonListener.h"
 #include "shell/Monitor.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 namespace cl {
 
@@ -14,7 +15,7 @@ std::string CheckLevel::LevelLabel(int level) {
 }
 
 void CheckLevel::Start() {
-    const int n = Prefs::GetInt(PrefKeys::selectedLevel, 0);
+    const int n = StoredChoices::Level();
     const bool progress = n >= 2 && n <= Monitor::MAX_LEVEL;
     if (Node* button = continueButton.Get()) {
         if (auto* image = button->GetComponent<CanvasImage>()) image->SetEnabled(progress);
