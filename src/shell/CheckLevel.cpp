@@ -11,7 +11,9 @@
 namespace cl {
 
 std::string CheckLevel::LevelLabel(int level) {
-    return (level < 10 && level >= 0 ? "0" : "") + std::to_string(level);
+    std::string label = std::to_string(level);
+    if (level >= 0 && level < 10) label.insert(label.begin(), '0');
+    return label;
 }
 
 void CheckLevel::Start() {
