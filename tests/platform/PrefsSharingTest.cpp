@@ -144,7 +144,7 @@ TEST_F(PrefsSharingTest, GamesStartedAtOnceOnAnEmptyFolderKeepEveryValue) {
         RaceResult total;
         const int trials = Trials();
         for (int t = 0; t < trials; ++t) {
-            const fs::path folder = dir / ("g" + std::to_string(games) + "-" + std::to_string(t));
+            const fs::path folder = dir / std::string("g").append(std::to_string(games)).append("-").append(std::to_string(t));
             fs::create_directories(folder);
             const RaceResult r = RaceOnce(folder, games);
             total.failedRuns += r.failedRuns;
