@@ -307,7 +307,7 @@ TEST_F(WindowRenderTest, RunnerWritesScreenshotAndFrameStats) {
     const std::string png = dir + "/run.png", stats = dir + "/stats.txt";
     const std::string cmd = std::string(COVERLINE_BINARY) + " --frames 5 --data-dir " + dir + " --screenshot " + png +
                             " --frame-stats " + stats + " > " + dir + "/out.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadWholeFile(dir + "/out.txt");
     Image img;
     std::string err;
     ASSERT_TRUE(ReadPng(png, img, err)) << err;
