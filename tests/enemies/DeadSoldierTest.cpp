@@ -102,7 +102,9 @@ TEST_F(DeadSoldier, RiflemanKilledStandingUpOrMidBurstFiresNoMore) {
         Frame(8);  // the stand-up's end, before the body is removed
         ASSERT_TRUE(r);
         EXPECT_NE(r->enemyStatus, Enemy::actived) << "a dead soldier stays out of play";
-        if (!c.midBurst) EXPECT_NE(r->shootFlag, 1) << "its burst never opens";
+        if (!c.midBurst) {
+            EXPECT_NE(r->shootFlag, 1) << "its burst never opens";
+        }
         int fired = 0;
         for (int f = 0; f < 60 * 3; ++f) {
             Frame();
