@@ -11,7 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

@@ -6,10 +6,10 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "promo/AppPromoCanvas.h"
-#include "services/KWBridge.h"
-#include "shell/Monitor.h"
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 
 namespace cl {
 
