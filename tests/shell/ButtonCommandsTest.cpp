@@ -1,10 +1,10 @@
 // Numbered button commands: preference writes, hub codes, time scale and
 // the scene each one loads.
-#include "services/KWBridge.h"
+#include "hub/KWBridge.h"
 #include "shell/ButtonResponder.h"
-#include "shell/ButtonListenerCS.h"
+#include "ui/ButtonListenerCS.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {
