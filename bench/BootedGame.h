@@ -7,7 +7,7 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include <stdlib.h>
 

@@ -10,7 +10,7 @@
 #include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/physics/Physics.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include <benchmark/benchmark.h>
 

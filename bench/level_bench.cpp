@@ -13,7 +13,7 @@
 #include "platform/Render.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include "BootedGame.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include <benchmark/benchmark.h>
 

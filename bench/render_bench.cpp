@@ -10,7 +10,7 @@
 #include "platform/Time.h"
 #include "platform/render/Gl.h"
 #include "platform/window/WindowFrontend.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include <benchmark/benchmark.h>
 

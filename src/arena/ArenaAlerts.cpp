@@ -15,7 +15,7 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
-#include "services/KWBridge.h"
+#include "hub/KWBridge.h"
 
 namespace cl {
 

@@ -2,7 +2,7 @@
 
 #include "arena/GamePlayRushGun.h"
 #include "platform/Overlay.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/Wording.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "enemies/FlyingBots.h"
 #include "enemies/Lasers.h"
 #include "level/LevelTemplates.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "level/ShooterCamera.h"
 #include "platform/Assets.h"
 #include "platform/Overlay.h"

@@ -3,7 +3,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/HealthBar.h"
 #include "enemies/PlayerLink.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"

@@ -11,7 +11,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include <algorithm>
 

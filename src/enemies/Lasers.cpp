@@ -2,7 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "level/GamePlay.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

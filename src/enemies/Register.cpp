@@ -3,7 +3,7 @@
 #include "enemies/Bots.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
-#include "enemies/EnemyPreview.h"
+#include "level/EnemyPreview.h"
 #include "enemies/FlyingBots.h"
 #include "enemies/Hazards.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
-#include "shell/ButtonInput.h"
+#include "ui/ButtonInput.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyManager.h"
 #include "level/ShooterCamera.h"
-#include "level/ResultScreen.h"
+#include "hub/ResultScreen.h"
 #include "shell/MusicPlayingScript.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -16,7 +16,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "promo/AppPromoCanvas.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "level/LevelMessages.h"
 #include "ui/OverlayWording.h"
 

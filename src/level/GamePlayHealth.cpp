@@ -2,8 +2,8 @@
 // blink, the death routine, and what enters the player's trigger.
 #include "level/GamePlay.h"
 #include "level/ShooterCamera.h"
-#include "level/PlayerDamage.h"
-#include "level/ResultScreen.h"
+#include "enemies/PlayerDamage.h"
+#include "hub/ResultScreen.h"
 #include "platform/Audio.h"
 #include "platform/anim/Animation.h"
 #include "platform/Random.h"
@@ -11,7 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/nav/Navigation.h"
 #include "promo/AppPromoCanvas.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

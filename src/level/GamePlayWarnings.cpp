@@ -13,7 +13,7 @@
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/OverlayWording.h"
 
 namespace cl {

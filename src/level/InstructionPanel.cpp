@@ -3,7 +3,7 @@
 #include "level/LevelFlow.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/OverlayWording.h"
 
 #include <algorithm>

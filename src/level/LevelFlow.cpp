@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Overlay.h"
 #include "platform/Prefs.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

@@ -9,7 +9,7 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "art/Effects.h"
 #include "art/Models.h"
 #include "art/Parts.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "level/PlayerShot.h"
-#include "level/RagdollKit.h"
+#include "enemies/RagdollKit.h"
 #include "platform/Overlay.h"
 #include "ui/OverlayWording.h"
 

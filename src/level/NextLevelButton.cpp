@@ -8,7 +8,7 @@
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
 #include "promo/AppPromoCanvas.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "level/GamePlay.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

@@ -3,7 +3,7 @@
 #include "level/FireBullets.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 
 namespace cl {
 

@@ -9,7 +9,7 @@
 #include "promo/AppPromoFrame.h"
 #include "promo/AppPromoTransform.h"
 #include "promo/PromoSettings.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "services/HouseAdverts.h"
-#include "services/KWBridge.h"
-#include "shell/Monitor.h"
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 
 #include <utility>
 

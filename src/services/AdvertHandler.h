@@ -14,7 +14,7 @@
 #include "platform/Instance.h"
 #include "platform/StaticState.h"
 #include "platform/ads/Ads.h"
-#include "services/GameEvent.h"
+#include "hub/GameEvent.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "services/RewardVideoButton.h"
 
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
-#include "shell/Monitor.h"
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

@@ -15,7 +15,7 @@
 #include "shell/CanvasKit.h"
 #include "shell/LevelsMap.h"
 #include "shell/MenuKit.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "promo/AppPromoCanvas.h"
-#include "services/KWBridge.h"
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 #include "services/RewardVideoButton.h"
-#include "shell/Monitor.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 
 namespace cl {
 

@@ -3,9 +3,9 @@
 #include "platform/Canvas.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
-#include "shell/ButtonListener.h"
-#include "shell/Monitor.h"
-#include "shell/PrefKeys.h"
+#include "ui/ButtonListener.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 
 namespace cl {
 

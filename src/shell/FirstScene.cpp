@@ -15,7 +15,7 @@
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/CheckLevel.h"
-#include "shell/LanguageSelection.h"
+#include "hub/LanguageSelection.h"
 #include "shell/MenuBackdrop.h"
 #include "shell/MenuKit.h"
 #include "shell/MessageButton.h"

@@ -9,7 +9,7 @@
 #include "shell/CanvasKit.h"
 #include "shell/MenuBackdrop.h"
 #include "shell/MenuKit.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/LanguageText.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "shell/HubScene.h"
 
-#include "level/ResultScreen.h"
+#include "hub/ResultScreen.h"
 
 #include "platform/Canvas.h"
 #include "ui/LanguageText.h"
@@ -9,7 +9,7 @@
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/FireButton.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/VoBarUpdater.h"
 #include "ui/VoTextUpdater.h"
 #include "ui/Wording.h"

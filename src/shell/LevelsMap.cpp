@@ -7,8 +7,8 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "shell/Monitor.h"
-#include "shell/PrefKeys.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 
 namespace cl {
 

@@ -4,7 +4,7 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 
 namespace cl {
 

@@ -1,7 +1,7 @@
 #include "ui/LanguageText.h"
 
 #include "platform/Canvas.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Overlay.h"
-#include "shell/LanguageSelection.h"
+#include "hub/LanguageSelection.h"
 
 #include <algorithm>
 

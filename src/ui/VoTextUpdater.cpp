@@ -2,7 +2,7 @@
 
 #include "platform/Tween.h"
 #include "platform/Canvas.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/Wording.h"
 
 namespace cl {

@@ -12,7 +12,7 @@
 #include "platform/ads/HouseAds.h"
 #include "services/AdvertConfig.h"
 #include "services/AdvertHandler.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/ArenaFixture.h"
 
 namespace cl::test {

@@ -6,7 +6,7 @@
 #include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "platform/physics/Physics.h"
 #include "support/GameFixture.h"
 

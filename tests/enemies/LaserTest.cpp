@@ -4,7 +4,7 @@
 #include "enemies/Lasers.h"
 #include "enemies/MachineWorld.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 
 namespace cl::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "enemies/Bots.h"
 #include "enemies/EnemyWorld.h"
 #include "enemies/FlyingBots.h"
-#include "enemies/HazardSetup.h"
+#include "level/HazardSetup.h"
 #include "level/LevelScene.h"
 #include "platform/Audio.h"
 #include "platform/Tween.h"

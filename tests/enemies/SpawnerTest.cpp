@@ -2,7 +2,7 @@
 // grenadier, the kill label and finishing the level.
 #include "enemies/EnemyWorld.h"
 #include "platform/StaticState.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include <algorithm>
 

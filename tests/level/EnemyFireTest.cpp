@@ -4,7 +4,7 @@
 // fires from a new point goes at the player and not the way it ran.
 #include "enemies/EnemyWorld.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 
 #include <map>
 

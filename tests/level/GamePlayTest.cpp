@@ -4,7 +4,7 @@
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "level/LevelTemplates.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "level/ShooterCamera.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"

@@ -9,8 +9,8 @@
 #include "platform/Random.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/text/TextShaper.h"
-#include "services/KWBridge.h"
-#include "shell/PrefKeys.h"
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {

@@ -2,7 +2,7 @@
 // only the window code builds against it.
 #include "platform/automation/Runner.h"
 #include "platform/window/WindowFactory.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/ads/HouseAds.h"
 #include "services/AdvertConfig.h"
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
+#include "hub/KWBridge.h"
 #include "services/RewardVideoButton.h"
 #include "shell/CanvasKit.h"
 #include "shell/HubScene.h"

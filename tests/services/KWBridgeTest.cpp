@@ -1,7 +1,7 @@
 // The service bridge: launch events, leaderboard requests and the
 // rewarded-video status it keeps for the advert handler and the hub.
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
+#include "hub/KWBridge.h"
 #include "platform/StaticState.h"
 #include "support/GameFixture.h"
 

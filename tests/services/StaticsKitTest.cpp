@@ -2,8 +2,8 @@
 // registration check, and event subscriptions that end with their behaviour.
 #include "platform/Instance.h"
 #include "platform/StaticState.h"
-#include "services/GameEvent.h"
-#include "shell/Game.h"
+#include "hub/GameEvent.h"
+#include "game/Game.h"
 #include "support/TestEngine.h"
 
 namespace cl::test {

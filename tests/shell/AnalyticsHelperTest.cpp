@@ -2,7 +2,7 @@
 // failure per scene, whether the hub's result screen moved the code on first.
 #include "level/LevelFlow.h"
 #include "platform/Analytics.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <utility>

@@ -1,11 +1,11 @@
 // Numbered button commands: preference writes, hub codes, time scale and
 // the scene each one loads.
+#include "hub/KWBridge.h"
 #include "platform/ads/HouseAds.h"
-#include "services/KWBridge.h"
 #include "shell/ButtonResponder.h"
-#include "shell/ButtonListenerCS.h"
+#include "ui/ButtonListenerCS.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {

@@ -3,11 +3,11 @@
 #include "platform/Canvas.h"
 #include "platform/Overlay.h"
 #include "shell/CheckLevel.h"
-#include "shell/LanguageSelection.h"
+#include "hub/LanguageSelection.h"
 #include "shell/LevelsMap.h"
 #include "shell/MenuButtons.h"
 #include "shell/MusicPlayingScript.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "shell/MusicPlayingScript.h"
 #include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <cmath>

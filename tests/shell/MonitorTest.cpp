@@ -3,8 +3,8 @@
 #include "platform/Easing.h"
 #include "platform/Tween.h"
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
-#include "shell/PrefKeys.h"
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

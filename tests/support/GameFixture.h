@@ -8,8 +8,8 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-#include "shell/Game.h"
-#include "shell/Monitor.h"
+#include "game/Game.h"
+#include "hub/Monitor.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the vertical gradient.
 #include "platform/Canvas.h"
 #include "platform/Overlay.h"
-#include "shell/LanguageSelection.h"
+#include "hub/LanguageSelection.h"
 #include "support/GameFixture.h"
 #include "ui/ScreenAdaptation.h"
 

@@ -1,4 +1,4 @@
-#include "services/KWBridge.h"
+#include "hub/KWBridge.h"
 
 #include "platform/Log.h"
 #include "platform/StaticState.h"

@@ -1,10 +1,10 @@
-#include "shell/LanguageSelection.h"
+#include "hub/LanguageSelection.h"
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/StaticState.h"
-#include "shell/Monitor.h"
-#include "shell/PrefKeys.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 
 namespace cl {
 

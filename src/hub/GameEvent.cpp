@@ -1,4 +1,4 @@
-#include "services/GameEvent.h"
+#include "hub/GameEvent.h"
 
 #include "platform/Component.h"
 

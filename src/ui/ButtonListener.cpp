@@ -1,4 +1,4 @@
-#include "shell/ButtonListener.h"
+#include "ui/ButtonListener.h"
 
 #include "platform/StaticState.h"
 

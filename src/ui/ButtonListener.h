@@ -5,7 +5,7 @@
 // node, if any, is the tinted one.
 #pragma once
 
-#include "shell/ButtonInput.h"
+#include "ui/ButtonInput.h"
 
 namespace cl {
 

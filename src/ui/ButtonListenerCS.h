@@ -3,7 +3,7 @@
 // input rather than before. The shared input handling is ButtonInput.
 #pragma once
 
-#include "shell/ButtonInput.h"
+#include "ui/ButtonInput.h"
 
 namespace cl {
 

@@ -1,4 +1,4 @@
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 
 #include "level/GamePlay.h"
 #include "platform/Audio.h"

@@ -6,7 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/StaticState.h"
-#include "services/GameEvent.h"
+#include "hub/GameEvent.h"
 
 
 #include <cstdint>

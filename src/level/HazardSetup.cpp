@@ -1,4 +1,4 @@
-#include "enemies/HazardSetup.h"
+#include "level/HazardSetup.h"
 
 #include "enemies/BotTemplates.h"
 #include "enemies/Bots.h"

@@ -1,4 +1,4 @@
-#include "level/ResultScreen.h"
+#include "hub/ResultScreen.h"
 
 #include "platform/Canvas.h"
 #include "platform/Input.h"
@@ -6,9 +6,9 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "services/KWBridge.h"
-#include "shell/Monitor.h"
-#include "shell/PrefKeys.h"
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 
 #include <cmath>
 

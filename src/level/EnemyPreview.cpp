@@ -1,10 +1,10 @@
-#include "enemies/EnemyPreview.h"
+#include "level/EnemyPreview.h"
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTemplates.h"
 #include "enemies/HealthBar.h"
 #include "level/LevelData.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "level/LevelWorld.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

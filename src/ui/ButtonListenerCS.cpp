@@ -1,7 +1,7 @@
-#include "shell/ButtonListenerCS.h"
+#include "ui/ButtonListenerCS.h"
 
 #include "platform/Log.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include "platform/StaticState.h"
 

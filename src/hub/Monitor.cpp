@@ -1,4 +1,4 @@
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -9,8 +9,8 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
-#include "shell/PrefKeys.h"
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 
 
 namespace cl {

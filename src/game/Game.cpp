@@ -1,4 +1,4 @@
-#include "shell/Game.h"
+#include "game/Game.h"
 
 #include "art/Art.h"
 #include "art/Gallery.h"
@@ -12,7 +12,7 @@
 #include "level/Register.h"
 #include "promo/Register.h"
 #include "services/Register.h"
-#include "shell/ButtonListenerCS.h"
+#include "ui/ButtonListenerCS.h"
 #include "shell/ButtonResponder.h"
 #include "shell/Register.h"
 #include "ui/Register.h"

@@ -1,4 +1,4 @@
-#include "shell/ButtonInput.h"
+#include "ui/ButtonInput.h"
 
 #include "platform/Input.h"
 #include "platform/Tween.h"

@@ -1,4 +1,4 @@
-#include "level/RagdollKit.h"
+#include "enemies/RagdollKit.h"
 
 #include "platform/Node.h"
 #include "platform/physics/Physics.h"
