@@ -103,6 +103,11 @@ void Bots::Update() {
     }
 }
 
+void Bots::TakeHit(const Hit& hit, float amount) {
+    Behaviour& runner = hit.runner ? *hit.runner : *this;
+    runner.StartRoutine(ReduceHealth(static_cast<int>(amount)));
+}
+
 Routine Bots::ReduceHealth(int damage) {
     if (dead) co_return;  // a hit in its last moment
     Ref<Bots> self(this);
@@ -151,6 +156,8 @@ void Bots::RegisterStatics() {
 }
 
 // ------------------------------------------------------------------ drum
+
+void Blast::TakeHit(const Hit& hit, float amount) { ReduceHealth(hit.where, static_cast<int>(amount)); }
 
 void Blast::ReduceHealth(const RaycastHit&, int amount) {
     if (blastFlag == 1) return;  // gone up already

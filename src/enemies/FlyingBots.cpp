@@ -267,6 +267,8 @@ void FlyingBots::ShootBulletM() { StartRoutine(ShootBullet()); }
 
 // ------------------------------------------------------------------ damage
 
+void FlyingBots::TakeHit(const Hit&, float amount) { ReduceHealth(amount); }
+
 void FlyingBots::ReduceHealth(float damage) {
     enmHealth -= damage;
     if (enmHealth > 0 && N().CompareTag("flyingBot_1")) {

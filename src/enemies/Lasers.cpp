@@ -140,8 +140,8 @@ Routine RotateLaser::ActiveFlashLight() {
     GamePlay* g = GamePlay::instance.Get();
     if (g && g->audioSource && sound_SnipperShot) g->audioSource->PlayOneShot(sound_SnipperShot);
     if (pcHited == 1) {
-        if (PlayerCoverPointHealth* block = playerCoverBlock ? playerCoverBlock->GetComponent<PlayerCoverPointHealth>() : nullptr)
-            block->DamageCover(static_cast<int>(reducePcAmount));
+        if (Hittable* block = playerCoverBlock ? FindHittable(*playerCoverBlock, Hittable::Kind::PlayerCover) : nullptr)
+            block->TakeHit(Hit{hit, Ray{N().Position(), N().Forward()}}, reducePcAmount);
     } else if (plrHited == 1) {
         if (g) g->ReduceHealth(reduceAmount);
         if (laserEffect) laserEffect.Instantiate(hit.point);

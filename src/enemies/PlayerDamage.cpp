@@ -30,9 +30,14 @@ void PlayerHarming::Update() {
 void PlayerHarming::OnTriggerEnter(Collider& other) {
     if (!N().CompareTag("bullet")) return;
     Node& hitNode = other.N();
-    if (auto* block = hitNode.GetComponent<PlayerCoverPointHealth>()) {
+    if (Hittable* block = FindHittable(hitNode, Hittable::Kind::PlayerCover)) {
         N().SetTag("0");
-        block->DamageCover(static_cast<int>(damageCpAmount));
+        Hit hit;
+        hit.where.node = &hitNode;
+        hit.where.collider = &other;
+        hit.where.point = N().Position();
+        hit.ray = Ray{N().Position(), N().Forward()};
+        block->TakeHit(hit, damageCpAmount);
         Destroy(GetNode());
     } else if (hitNode.CompareTag("protector")) {
         N().SetTag("0");
@@ -53,6 +58,8 @@ void PlayerCoverPointHealth::Awake() {
     instance = Ref<PlayerCoverPointHealth>(this);
     pCPTag = 1;
 }
+
+void PlayerCoverPointHealth::TakeHit(const Hit&, float amount) { DamageCover(static_cast<int>(amount)); }
 
 void PlayerCoverPointHealth::DamageCover(int reduceAmount) {
     if (pCPTag != 1) return;

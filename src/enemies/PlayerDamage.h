@@ -3,6 +3,7 @@
 // the player and of the soldiers.
 #pragma once
 
+#include "enemies/Hittable.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Instance.h"
@@ -27,7 +28,7 @@ public:
 };
 
 // A destructible block in front of the player's cover: five bullets.
-class PlayerCoverPointHealth : public Behaviour {
+class PlayerCoverPointHealth : public Behaviour, public Hittable {
 public:
     float health = 5;
     int pCPTag = 1;  // 1 standing, 0 destroyed
@@ -37,6 +38,9 @@ public:
 
     void Awake() override;
     void DamageCover(int reduceAmount);
+    // An enemy bullet or a laser shot: DamageCover with `amount` in whole points.
+    Kind HitKind() const override { return Kind::PlayerCover; }
+    void TakeHit(const Hit& hit, float amount) override;
     static void RegisterStatics();
 };
 

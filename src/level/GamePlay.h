@@ -165,13 +165,10 @@ public:
     void LessonGrenadierDied();
     static const char* const kGroundBotInformation;
     static const char* const kFlyingBotInformation;
-    // What a hit on a drum, a ground bot, a flying bot or a destructible enemy
-    // cover does to it; the hazards set these when they join the level.
+    // What the machines do when one reaches the player, and the ends of the
+    // level; the hazards set these when they join the level. (A shot finds
+    // what it damages through the Hittable its node carries.)
     struct HitHooks {
-        std::function<void(Node& drum, const RaycastHit&)> drum;           // damage to the drum's blast
-        std::function<void(Node& bot)> bot;                                // damage 1 to a ground bot
-        std::function<bool(Node& bot, const RaycastHit&)> flyingBot;       // own effect, sound, damage 1
-        std::function<bool(Node& node, const RaycastHit&, int)> enemyCover;  // true when it was one
         // A ground bot has reached the player (it blinks and beeps), and 2 s
         // later its blast went off.
         std::function<void(Node& bot)> botArrived;

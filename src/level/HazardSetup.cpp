@@ -19,33 +19,6 @@ namespace cl {
 
 void InstallHazardHooks() {
     GamePlay::HitHooks& h = GamePlay::hooks;
-    h.drum = [](Node& zone, const RaycastHit& hit) {
-        if (Blast* b = zone.GetComponent<Blast>()) b->ReduceHealth(hit, 1);
-    };
-    h.bot = [](Node& bot) {
-        Bots* b = bot.GetComponent<Bots>();
-        if (!b) return;
-        // Started on the controller, as a soldier's is, so it runs on to the end.
-        if (GamePlay* g = GamePlay::instance.Get())
-            g->StartRoutine(b->ReduceHealth(1));
-        else
-            b->StartRoutine(b->ReduceHealth(1));
-    };
-    h.flyingBot = [](Node& node, const RaycastHit& hit) {
-        FlyingBots* f = node.GetComponent<FlyingBots>();
-        if (!f) return false;
-        if (f->hitEffect) f->hitEffect.Instantiate(hit.point);
-        if (GamePlay* g = GamePlay::instance.Get())
-            if (g->audioSource && f->hitClip) g->audioSource->PlayOneShot(f->hitClip);
-        f->ReduceHealth(1);
-        return true;
-    };
-    h.enemyCover = [](Node& node, const RaycastHit& hit, int amount) {
-        EnemyCoverPointHealth* c = node.GetComponent<EnemyCoverPointHealth>();
-        if (!c) return false;
-        c->ReduceCPHealth(hit, amount);
-        return true;
-    };
     h.botArrived = [](Node& bot) {
         Bots* b = bot.GetComponent<Bots>();
         if (!b) return;

@@ -1,5 +1,5 @@
-// How the machines and hazards join a level: the level controller's hit and
-// trigger hooks and the spawner's bot hooks, and the behaviours placed on a
+// How the machines and hazards join a level: the level controller's trigger
+// hooks and the spawner's bot hooks, and the behaviours placed on a
 // level's drums and enemy covers, the bot templates and the laser sniper.
 #pragma once
 
@@ -9,8 +9,7 @@ class EnemyManager;
 struct LevelRow;
 struct LevelWorld;
 
-// Sets GamePlay::hooks (drums, ground bots, flying bots, enemy cover, a bot
-// at the player) and EnemyManager::botHooks (indicator reset, a flying bot's
+// Sets GamePlay::hooks (a bot at the player) and EnemyManager::botHooks (indicator reset, a flying bot's
 // take-off, the flying bots' counter). The engine's reset of the shared
 // state clears them, so each level scene sets them again when it is built.
 void InstallHazardHooks();

@@ -1,6 +1,6 @@
 // The soldiers' small level with what the machines need on top: the level
 // controller's bot target and sound source, hover and flying spawn points, a
-// pool of drones, and the hit and trigger hooks of the machines.
+// pool of drones, and the trigger hooks of the machines.
 #pragma once
 
 #include "enemies/BotTemplates.h"
