@@ -1,6 +1,6 @@
 #include "enemies/PlayerDamage.h"
 
-#include "level/GamePlay.h"
+#include "enemies/PlayerLink.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
@@ -16,15 +16,14 @@ StaticState::Declaration coverDeclared{"PlayerCoverPointHealth"};
 // ---- enemy bullet
 
 void PlayerHarming::Start() {
-    if (GamePlay* g = GamePlay::instance.Get())
-        if (g->audioSource && sound_bullet) g->audioSource->PlayOneShot(sound_bullet);
+    playerlink::PlayOnce(sound_bullet);
     damageCpAmount = 1;
     damagePlrAmount = 5;
     Destroy(GetNode(), 4);
 }
 
 void PlayerHarming::Update() {
-    if (GamePlay::player && N().Position().z < GamePlay::player->Position().z - 10) Destroy(GetNode());
+    if (Node* player = playerlink::Player(); player && N().Position().z < player->Position().z - 10) Destroy(GetNode());
 }
 
 void PlayerHarming::OnTriggerEnter(Collider& other) {
@@ -46,7 +45,7 @@ void PlayerHarming::OnTriggerEnter(Collider& other) {
         Destroy(GetNode(), 0.2f);
     } else if (hitNode.CompareTag("shooterPlr")) {
         N().SetTag("0");  // flies on harmlessly
-        if (GamePlay* g = GamePlay::instance.Get()) g->ReduceHealth(damagePlrAmount);
+        playerlink::Harm(damagePlrAmount);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/automation/Script.h"
 #include "arena/Register.h"
 #include "enemies/Register.h"
+#include "level/EnemyPreview.h"
 #include "level/LevelPreview.h"
 #include "level/Register.h"
 #include "promo/Register.h"
@@ -43,6 +44,8 @@ void RegisterGame() {
     RegisterServices();
     RegisterLevel();
     RegisterEnemies();
+    // A designer's view of the soldier templates, after the level scenes.
+    RegisterEnemyPreviewScene();
     RegisterArena();
     RegisterPromo();
     // The team's model viewer comes last, after every scene of the game.

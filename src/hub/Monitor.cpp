@@ -8,7 +8,6 @@
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "services/AdvertHandler.h"
 #include "hub/KWBridge.h"
 #include "hub/PrefKeys.h"
 
@@ -32,6 +31,7 @@ int Monitor::selectedLanguage = 0;
 int Monitor::prevLanguage = -1;
 int Monitor::timeTaken = 0;
 int Monitor::prevTimeTaken = 0;
+GameEvent* Monitor::rewardVideoClosed = nullptr;
 
 namespace {
 // Hidden panels stay active, so their updaters keep their texts current;
@@ -81,7 +81,7 @@ void Monitor::Start() {
     Hide(leftFrame);
     Hide(rightFrame);
     if (responseAlert222) alertNewScale = responseAlert222->LocalScale();
-    AdvertHandler::OnRewardVideoClosed.Join(this, kRewardClosedName, [this] { OnRewardedVideoClosed(); });
+    if (rewardVideoClosed) rewardVideoClosed->Join(this, kRewardClosedName, [this] { OnRewardedVideoClosed(); });
 }
 
 void Monitor::Update() {
@@ -245,7 +245,7 @@ Routine Monitor::RestartGame() {
 }
 
 void Monitor::OnDestroy() {
-    if (instance.Get() == this) AdvertHandler::OnRewardVideoClosed.Leave(this, kRewardClosedName);
+    if (instance.Get() == this && rewardVideoClosed) rewardVideoClosed->Leave(this, kRewardClosedName);
 }
 
 // ---------------------------------------------------------------- statics

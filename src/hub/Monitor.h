@@ -17,6 +17,8 @@
 
 namespace cl {
 
+class GameEvent;
+
 class Monitor : public Behaviour {
 public:
     // Alert codes (alertStatus). Codes that are set up once move on in the same frame.
@@ -64,6 +66,9 @@ public:
     static int timeTaken;
     static int prevTimeTaken;
     static constexpr int MAX_LEVEL = 40;
+    // The advert handler's OnRewardVideoClosed, which the hub joins on its first
+    // frame. The handler sits above the hub and installs it when the program starts.
+    static GameEvent* rewardVideoClosed;
 
     // ---- scene references
     Ref<Node> loadingBg;

@@ -1,4 +1,5 @@
 #include "level/GamePlay.h"
+#include "level/GamePlayLink.h"
 
 #include "enemies/EnemyManager.h"
 #include "level/ShooterCamera.h"
@@ -31,6 +32,11 @@ int GamePlay::muzzleFlash = 0;
 int GamePlay::oneTimeFlag = 0;
 int GamePlay::bombThrowFlag = 1;
 GamePlay::HitHooks GamePlay::hooks;
+
+namespace {
+// Enemies and the hub reach the controller through links installed here.
+[[maybe_unused]] const bool kLinked = LinkGamePlay();
+}  // namespace
 
 namespace {
 

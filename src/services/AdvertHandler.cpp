@@ -17,6 +17,11 @@ GameEvent AdvertHandler::OnRewardVideoClosed;
 GameEvent AdvertHandler::OnInterstatialAdClosed;
 
 namespace {
+// The hub sits below the handler: it learns of closed videos through this.
+[[maybe_unused]] const bool kHubLinked = (Monitor::rewardVideoClosed = &AdvertHandler::OnRewardVideoClosed, true);
+}  // namespace
+
+namespace {
 constexpr const char* kPosNames[] = {"LowerCenter", "LowerLeft", "LowerRight", "UpperCenter",
                                      "UpperLeft",   "UpperRight", "none"};
 

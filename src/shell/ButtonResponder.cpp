@@ -1,12 +1,12 @@
 #include "shell/ButtonResponder.h"
 
-#include "level/GamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "promo/AppPromoCanvas.h"
 #include "hub/KWBridge.h"
+#include "hub/LevelLink.h"
 #include "hub/Monitor.h"
 #include "services/RewardVideoButton.h"
 #include "shell/PlayerSelection.h"
@@ -102,7 +102,7 @@ void ButtonResponder::RunCommand(int n) {
         case 10:
             Time::timeScale = 1;
             Monitor::alertStatus = Monitor::alertNone;
-            GamePlay::EndGameOnInstance();
+            levellink::GiveUp().Raise();
             break;
         case 11: Monitor::alertStatus = Monitor::alertConfirm; break;
         case 101:
