@@ -157,9 +157,9 @@ public:
     void LessonGrenadierDied();
     static const char* const kGroundBotInformation;
     static const char* const kFlyingBotInformation;
-    // What the machines do when one reaches the player, and the ends of the
-    // level; the hazards set these when they join the level. (A shot finds
-    // what it damages through the Hittable its node carries.)
+    // What a ground bot does when it reaches the player (the hazards set these
+    // when they join the level), and calls at the ends of the level. A shot
+    // needs none: it finds what it damages through the Hittable its node carries.
     struct HitHooks {
         // A ground bot has reached the player (it blinks and beeps), and 2 s
         // later its blast went off.
