@@ -39,6 +39,9 @@ void ShowBomb() {
 void ShowBombLesson(Node* enemy, Node* grenade) {
     if (installed) installed->ShowBombLesson(enemy, grenade);
 }
+void LessonGrenadierDied() {
+    if (installed) installed->LessonGrenadierDied();
+}
 void ThrowbombFrom(Vec3 from, Vec3 target) {
     if (installed) installed->ThrowbombFrom(from, target);
 }

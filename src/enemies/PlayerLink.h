@@ -52,6 +52,7 @@ public:
     // The level controller's grenade and bot steps; nothing without a controller.
     virtual void ShowBomb() = 0;                                // grenade warning
     virtual void ShowBombLesson(Node* enemy, Node* grenade) = 0;  // the first-grenade lesson
+    virtual void LessonGrenadierDied() = 0;                     // its grenadier is gone before the end
     virtual void ThrowbombFrom(Vec3 from, Vec3 target) = 0;     // a grenade flies to target
     virtual void ShowBotInformation(int type) = 0;              // 1 ground bots, 2 flying bots
     virtual void PlayBlastSound() = 0;                          // one of the level's blast sounds
@@ -82,6 +83,7 @@ int& OneTimeFlag();
 
 void ShowBomb();
 void ShowBombLesson(Node* enemy, Node* grenade);
+void LessonGrenadierDied();
 void ThrowbombFrom(Vec3 from, Vec3 target);
 void ShowBotInformation(int type);
 void PlayBlastSound();

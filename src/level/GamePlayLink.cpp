@@ -38,6 +38,9 @@ public:
     void ShowBombLesson(Node* enemy, Node* grenade) override {
         if (GamePlay* g = GamePlay::instance.Get()) g->ShowBomb(enemy, grenade);
     }
+    void LessonGrenadierDied() override {
+        if (GamePlay* g = GamePlay::instance.Get()) g->LessonGrenadierDied();
+    }
     void ThrowbombFrom(Vec3 from, Vec3 target) override {
         if (GamePlay* g = GamePlay::instance.Get()) g->ThrowbombFrom(from, target);
     }

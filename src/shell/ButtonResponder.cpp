@@ -8,6 +8,7 @@
 #include "hub/KWBridge.h"
 #include "hub/LevelLink.h"
 #include "hub/Monitor.h"
+#include "services/RewardVideoButton.h"
 #include "shell/PlayerSelection.h"
 #include "hub/PrefKeys.h"
 
@@ -80,7 +81,8 @@ void ButtonResponder::RunCommand(int n) {
         case 7:
             Time::timeScale = 1;
             HidePromotion();
-            KWBridge::LaunchRewardVideoAd();
+            // A video when one is loaded; otherwise the player is told there is none.
+            RewardVideoButton::WatchVideoRequest();
             break;
         case 8:
             Time::timeScale = 1;
