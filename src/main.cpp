@@ -1,6 +1,6 @@
+#include "game/Game.h"
 #include "platform/automation/Runner.h"
 #include "platform/window/WindowFactory.h"
-#include "game/Game.h"
 
 int main(int argc, char** argv) {
     cl::RunOptions options;

@@ -2,8 +2,8 @@
 
 #include "enemies/EnemyManager.h"
 #include "enemies/HealthBar.h"
-#include "enemies/PlayerLink.h"
 #include "enemies/PlayerDamage.h"
+#include "enemies/PlayerLink.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"

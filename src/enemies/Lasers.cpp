@@ -1,8 +1,8 @@
 #include "enemies/Lasers.h"
 
 #include "enemies/Enemy.h"
-#include "enemies/PlayerLink.h"
 #include "enemies/PlayerDamage.h"
+#include "enemies/PlayerLink.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

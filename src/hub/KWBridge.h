@@ -4,9 +4,9 @@
 // advert handler drives and the HUD hub reads.
 #pragma once
 
+#include "hub/GameEvent.h"
 #include "platform/Component.h"
 #include "platform/StaticState.h"
-#include "hub/GameEvent.h"
 
 
 #include <cstdint>

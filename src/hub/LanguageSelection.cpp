@@ -1,10 +1,10 @@
 #include "hub/LanguageSelection.h"
 
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/StaticState.h"
-#include "hub/Monitor.h"
-#include "hub/PrefKeys.h"
 
 namespace cl {
 

@@ -1,5 +1,7 @@
 #include "hub/Monitor.h"
 
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -8,8 +10,6 @@
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "hub/KWBridge.h"
-#include "hub/PrefKeys.h"
 
 
 namespace cl {

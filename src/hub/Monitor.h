@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/Assets.h"
-#include "platform/StaticState.h"
 #include "platform/Component.h"
 #include "platform/Instance.h"
+#include "platform/StaticState.h"
 
 
 #include <array>

@@ -1,14 +1,14 @@
 #include "hub/ResultScreen.h"
 
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "hub/KWBridge.h"
-#include "hub/Monitor.h"
-#include "hub/PrefKeys.h"
 
 #include <cmath>
 

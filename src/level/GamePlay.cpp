@@ -2,9 +2,10 @@
 #include "level/GamePlayLink.h"
 
 #include "enemies/EnemyManager.h"
-#include "level/ShooterCamera.h"
+#include "hub/Monitor.h"
 #include "hub/ResultScreen.h"
-#include "shell/MusicPlayingScript.h"
+#include "level/LevelMessages.h"
+#include "level/ShooterCamera.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -17,8 +18,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "promo/AppPromoCanvas.h"
-#include "hub/Monitor.h"
-#include "level/LevelMessages.h"
+#include "shell/MusicPlayingScript.h"
 #include "ui/OverlayWording.h"
 
 #include <cmath>

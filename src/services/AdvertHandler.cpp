@@ -1,12 +1,12 @@
 #include "services/AdvertHandler.h"
 
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "services/HouseAdverts.h"
-#include "hub/KWBridge.h"
-#include "hub/Monitor.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "services/Register.h"
 
-#include "services/AdvertHandler.h"
 #include "hub/KWBridge.h"
+#include "services/AdvertHandler.h"
 #include "services/TestAds.h"
 
 namespace cl {

@@ -1,16 +1,16 @@
 #include "shell/ButtonResponder.h"
 
+#include "hub/KWBridge.h"
+#include "hub/LevelLink.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "promo/AppPromoCanvas.h"
-#include "hub/KWBridge.h"
-#include "hub/LevelLink.h"
-#include "hub/Monitor.h"
 #include "services/RewardVideoButton.h"
 #include "shell/PlayerSelection.h"
-#include "hub/PrefKeys.h"
 
 namespace cl {
 

@@ -1,11 +1,11 @@
 #include "shell/CheckLevel.h"
 
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "ui/ButtonListener.h"
-#include "hub/Monitor.h"
-#include "hub/PrefKeys.h"
 
 namespace cl {
 

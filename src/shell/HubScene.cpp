@@ -5,11 +5,11 @@
 #include "platform/Canvas.h"
 #include "ui/LanguageText.h"
 
+#include "hub/Monitor.h"
 #include "platform/Input.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/FireButton.h"
-#include "hub/Monitor.h"
 #include "ui/VoBarUpdater.h"
 #include "ui/VoTextUpdater.h"
 #include "ui/Wording.h"

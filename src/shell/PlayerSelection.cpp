@@ -1,10 +1,10 @@
 #include "shell/PlayerSelection.h"
 
+#include "hub/PrefKeys.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "hub/PrefKeys.h"
 
 namespace cl {
 

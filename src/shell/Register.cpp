@@ -1,17 +1,17 @@
 #include "shell/Register.h"
 
+#include "hub/LanguageSelection.h"
+#include "hub/Monitor.h"
 #include "platform/Analytics.h"
 #include "platform/StaticState.h"
 #include "shell/BootScene.h"
-#include "ui/ButtonListener.h"
-#include "ui/ButtonListenerCS.h"
 #include "shell/MenuScenes.h"
-#include "hub/LanguageSelection.h"
-#include "hub/Monitor.h"
 #include "shell/MusicPlayer.h"
 #include "shell/MusicPlayingScript.h"
 #include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
+#include "ui/ButtonListener.h"
+#include "ui/ButtonListenerCS.h"
 
 namespace cl {
 

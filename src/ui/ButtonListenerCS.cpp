@@ -1,7 +1,7 @@
 #include "ui/ButtonListenerCS.h"
 
-#include "platform/Log.h"
 #include "hub/Monitor.h"
+#include "platform/Log.h"
 
 #include "platform/StaticState.h"
 

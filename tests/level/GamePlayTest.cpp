@@ -1,17 +1,17 @@
 // The level controller headless, frame by frame, on a small scene of its own:
 // a floor, a wall ahead, the camera and the player with its references.
 #include "enemies/EnemyManager.h"
-#include "level/GamePlay.h"
-#include "level/LevelScene.h"
-#include "level/LevelTemplates.h"
 #include "enemies/PlayerDamage.h"
 #include "enemies/PlayerLink.h"
 #include "hub/LevelLink.h"
-#include "shell/ButtonResponder.h"
+#include "level/GamePlay.h"
+#include "level/LevelScene.h"
+#include "level/LevelTemplates.h"
 #include "level/ShooterCamera.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
+#include "shell/ButtonResponder.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {

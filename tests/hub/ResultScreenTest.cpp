@@ -1,7 +1,7 @@
 // The result screen on the kept hub: typing, times, summary, blink, the
 // language layout, and the level times handed over by the level.
-#include "hub/ResultScreen.h"
 #include "hub/PrefKeys.h"
+#include "hub/ResultScreen.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {

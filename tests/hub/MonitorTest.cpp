@@ -1,10 +1,10 @@
 // The HUD hub: alert and HUD mode tables frame by frame, the kept copy, the
 // language swap, the door and the reloads after a rewarded video.
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 #include "platform/Easing.h"
 #include "platform/Tween.h"
 #include "services/AdvertHandler.h"
-#include "hub/KWBridge.h"
-#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

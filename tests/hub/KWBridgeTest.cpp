@@ -1,8 +1,8 @@
 // The service bridge: launch events, leaderboard requests and the
 // rewarded-video status it keeps for the advert handler and the hub.
-#include "services/AdvertHandler.h"
 #include "hub/KWBridge.h"
 #include "platform/StaticState.h"
+#include "services/AdvertHandler.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {
