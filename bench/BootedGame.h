@@ -2,12 +2,12 @@
 // in a folder of its own, the boot scene run; removed again afterwards.
 #pragma once
 
+#include "game/Game.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
-#include "shell/Game.h"
 
 #include <stdlib.h>
 

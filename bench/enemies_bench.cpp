@@ -4,13 +4,13 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyTemplates.h"
+#include "game/Game.h"
 #include "level/GamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
 #include "platform/physics/Physics.h"
-#include "shell/Game.h"
 
 #include <benchmark/benchmark.h>
 

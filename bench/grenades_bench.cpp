@@ -3,6 +3,7 @@
 // of the touch look turning the camera with several fingers down.
 #include "enemies/BombThrow.h"
 #include "enemies/EnemyManager.h"
+#include "game/Game.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "platform/Engine.h"
@@ -10,7 +11,6 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
-#include "shell/Game.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 // loading whole level scenes, and a frame of the busiest level in play.
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTemplates.h"
+#include "game/Game.h"
 #include "level/GamePlay.h"
 #include "level/LevelData.h"
 #include "level/LevelWorld.h"
@@ -13,7 +14,6 @@
 #include "platform/Render.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Game.h"
 
 #include "BootedGame.h"
 

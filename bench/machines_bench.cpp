@@ -4,6 +4,7 @@
 #include "enemies/Bots.h"
 #include "enemies/FlyingBots.h"
 #include "enemies/Lasers.h"
+#include "game/Game.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "platform/Engine.h"
@@ -11,7 +12,6 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
-#include "shell/Game.h"
 
 #include <benchmark/benchmark.h>
 

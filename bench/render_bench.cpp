@@ -2,6 +2,7 @@
 // boxes, soldiers, lasers, shadows), the overlay HUD and a canvas with
 // text. Needs a display (Xvfb will do); skipped without one.
 #include "art/MeshKit.h"
+#include "game/Game.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -10,7 +11,6 @@
 #include "platform/Time.h"
 #include "platform/render/Gl.h"
 #include "platform/window/WindowFrontend.h"
-#include "shell/Game.h"
 
 #include <benchmark/benchmark.h>
 

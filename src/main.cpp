@@ -1,6 +1,6 @@
+#include "game/Game.h"
 #include "platform/automation/Runner.h"
 #include "platform/window/WindowFactory.h"
-#include "shell/Game.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // A sanitizer build: the runtime's record of dynamically loaded thread-local

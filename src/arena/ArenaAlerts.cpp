@@ -5,6 +5,7 @@
 #include "arena/ArenaLayout.h"
 
 #include "enemies/Enemy.h"
+#include "hub/KWBridge.h"
 #include "level/FireBullets.h"
 #include "level/ShooterCamera.h"
 #include "platform/Audio.h"
@@ -15,7 +16,6 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
-#include "services/KWBridge.h"
 
 namespace cl {
 

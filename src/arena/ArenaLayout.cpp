@@ -1,8 +1,8 @@
 #include "arena/ArenaLayout.h"
 
 #include "arena/GamePlayRushGun.h"
+#include "hub/Monitor.h"
 #include "platform/Overlay.h"
-#include "shell/Monitor.h"
 #include "ui/Wording.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "arena/ArenaLayout.h"
 
 #include "enemies/Enemy.h"
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

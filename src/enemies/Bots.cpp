@@ -4,7 +4,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/HealthBar.h"
 #include "enemies/PlayerLink.h"
-#include "level/GamePlay.h"
+#include "enemies/PlayerLink.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -25,7 +25,7 @@ namespace {
 const StaticState::Declaration kStatics{"Bots"};
 
 void PlayBlast() {
-    if (GamePlay* g = GamePlay::instance.Get()) g->PlayBlastSound();
+    playerlink::PlayBlastSound();
 }
 void ShakeCamera(Vec3 amount, float seconds) {
     if (Camera* c = Camera::Main()) Tween::Shake(c->GetNode(), amount, seconds);
@@ -81,13 +81,13 @@ void Bots::Update() {
         if (auto* o = botAlertImage->GetComponent<OverlayImage>()) o->enabled = true;
         botImageFlag = 1;
     }
-    const int status = GamePlay::playerStatus;
-    if (status != GamePlay::deActived && status != GamePlay::win && destroyFlag == 0) {
+    const int status = playerlink::Status();
+    if (status != playerlink::kDeActived && status != playerlink::kWin && destroyFlag == 0) {
         if (NavAgent* a = agent.Get(); a && a->Enabled())
-            if (Node* player = GamePlay::player.Get()) a->SetDestination(player->Position());
+            if (Node* player = playerlink::Player()) a->SetDestination(player->Position());
         return;
     }
-    if (status == GamePlay::win && !wonBlast) {
+    if (status == playerlink::kWin && !wonBlast) {
         // Every bot left goes up with the win, once.
         wonBlast = true;
         Explode(effectPrefab, N());
@@ -95,12 +95,17 @@ void Bots::Update() {
         DestroyIndicator();
         Destroy(GetNode(), 0.2f);
     }
-    if (status == GamePlay::deActived && agent && agent->Enabled()) {
+    if (status == playerlink::kDeActived && agent && agent->Enabled()) {
         agent->SetEnabled(false);
         if (animationObject)
             if (auto* p = animationObject->GetComponent<AnimationPlayer>()) p->SetEnabled(false);
         DestroyIndicator();
     }
+}
+
+void Bots::TakeHit(const Hit& hit, float amount) {
+    Behaviour& runner = hit.runner ? *hit.runner : *this;
+    runner.StartRoutine(ReduceHealth(static_cast<int>(amount)));
 }
 
 Routine Bots::ReduceHealth(int damage) {
@@ -151,6 +156,8 @@ void Bots::RegisterStatics() {
 }
 
 // ------------------------------------------------------------------ drum
+
+void Blast::TakeHit(const Hit& hit, float amount) { ReduceHealth(hit.where, static_cast<int>(amount)); }
 
 void Blast::ReduceHealth(const RaycastHit&, int amount) {
     if (blastFlag == 1) return;  // gone up already

@@ -6,6 +6,7 @@
 // standing in the zone dies with it.
 #pragma once
 
+#include "enemies/Hittable.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Template.h"
@@ -18,7 +19,7 @@ namespace cl {
 class NavAgent;
 struct RaycastHit;
 
-class Bots : public Behaviour {
+class Bots : public Behaviour, public Hittable {
 public:
     // ---- fields, in the designer's order
     std::vector<std::shared_ptr<Texture>> textureArray;
@@ -45,6 +46,9 @@ public:
     void Update() override;
 
     Routine ReduceHealth(int damage);
+    // A shot: ReduceHealth with `amount` in whole points, on the hit's runner.
+    Kind HitKind() const override { return Kind::GroundBot; }
+    void TakeHit(const Hit& hit, float amount) override;
     void BlastBot();
     Routine StartBlinking();
     void PlayAlertSound();
@@ -60,7 +64,7 @@ private:
     bool wonBlast = false;
 };
 
-class Blast : public Behaviour {
+class Blast : public Behaviour, public Hittable {
 public:
     Ref<Node> blastableItem;  // the drum with its collider
     Template effect;
@@ -68,6 +72,9 @@ public:
     int blastFlag = 0;
 
     void ReduceHealth(const RaycastHit& hit, int amount);
+    // A shot on the drum: ReduceHealth with `amount` in whole points.
+    Kind HitKind() const override { return Kind::Drum; }
+    void TakeHit(const Hit& hit, float amount) override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

@@ -2,8 +2,8 @@
 
 #include "enemies/EnemyManager.h"
 #include "enemies/HealthBar.h"
+#include "enemies/PlayerDamage.h"
 #include "enemies/PlayerLink.h"
-#include "level/PlayerDamage.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/StaticState.h"
@@ -316,6 +316,22 @@ void Enemy::ThrowBomm() { StartRoutine(ThrowBom()); }
 void Enemy::ChangeAnimationM() { StartRoutine(ChangeAnimation()); }
 
 // ------------------------------------------------------------------ damage and death
+
+void Enemy::TakeHit(const Hit& hit, float amount) {
+    if (muzzleFlash) muzzleFlash->SetActive(false);
+    enmStandTimer = 0;
+    shootFlag = 2;  // flinching
+    cpTimer = 0;
+    Behaviour& runner = hit.runner ? *hit.runner : *this;
+    runner.StartRoutine(ReduceHealth(static_cast<int>(amount), hit.where, hit.ray, 0));
+    runner.StartRoutine(EndFlinch());
+}
+
+Routine Enemy::EndFlinch() {
+    Ref<Enemy> self(this);
+    co_await Wait(0.6f);
+    if (self) self->shootFlag = 0;
+}
 
 Routine Enemy::ReduceHealth(int damage, RaycastHit hit, Ray ray, int hitPart) {
     return ReduceHealth(damage, hit.point, ray, hitPart);

@@ -5,6 +5,7 @@
 // a ragdoll. The spawner (EnemyManager) creates soldiers and counts deaths.
 #pragma once
 
+#include "enemies/Hittable.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Instance.h"
@@ -22,7 +23,7 @@ class Animator;
 class NavAgent;
 struct RaycastHit;
 
-class Enemy : public Behaviour {
+class Enemy : public Behaviour, public Hittable {
 public:
     // Stored and compared as plain integers by other code.
     enum EnemyStatus {
@@ -86,8 +87,13 @@ public:
     void Start() override;
     void Update() override;
 
-    // ---- timed routines: the caller starts them on a behaviour (the level
-    // controller starts ReduceHealth on itself). They stay safe if the
+    // ---- a shot on the body: the soldier flinches (shootFlag 2 for 0.6 s)
+    // and loses `amount` in whole points; both run on the hit's runner.
+    Kind HitKind() const override { return Kind::Soldier; }
+    void TakeHit(const Hit& hit, float amount) override;
+
+    // ---- timed routines: the caller starts them on a behaviour (a shot's
+    // runner, the level controller, starts ReduceHealth on itself). They stay safe if the
     // soldier is gone by the time they resume.
     // A shot: damage, the ray-cast hit (its point places the effect), the
     // shot's ray (handed to the ragdoll), hitPart 0 body, 1 head.
@@ -120,6 +126,7 @@ public:
     static void RegisterStatics();
 
 private:
+    Routine EndFlinch();
     void Die(Vec3 hitPoint, const Ray* ray, int hitPart);
     void ReleaseAndCount();
     void Freeze();

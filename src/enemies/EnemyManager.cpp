@@ -3,6 +3,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/HeadParent.h"
 #include "enemies/PlayerLink.h"
+#include "hub/Monitor.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Overlay.h"
@@ -11,7 +12,6 @@
 #include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Monitor.h"
 
 #include <algorithm>
 

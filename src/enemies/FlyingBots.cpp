@@ -3,7 +3,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/HealthBar.h"
 #include "enemies/PlayerLink.h"
-#include "level/GamePlay.h"
+#include "enemies/PlayerLink.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -119,7 +119,7 @@ void FlyingBots::Movement() { Wobble("Movement1", "Movement1"); }
 void FlyingBots::Movement1() { Wobble("Movement", "Movement1"); }
 
 void FlyingBots::LookAtPlayer(float seconds) {
-    Node* player = GamePlay::player.Get();
+    Node* player = playerlink::Player();
     if (!player || !plrCurrentPosition) return;
     plrCurrentPosition->SetPosition(player->Position());
     Tween::LookTo(GetNode(), player->Position(), seconds).SetEase(Ease::Linear);
@@ -186,11 +186,11 @@ void FlyingBots::ChangeTexture() {
 // ------------------------------------------------------------------ frame
 
 void FlyingBots::Update() {
-    if (GamePlay::playerStatus == GamePlay::deActived) return;
+    if (playerlink::Status() == playerlink::kDeActived) return;
     if (status == 1) {
         cpTimer += Time::deltaTime;
         shootTimer += Time::deltaTime;
-        if (Node* player = GamePlay::player.Get(); player && plrCurrentPosition &&
+        if (Node* player = playerlink::Player(); player && plrCurrentPosition &&
                                                    plrCurrentPosition->Position() != player->Position()) {
             plrCurrentPosition->SetPosition(player->Position());
             Tween::LookTo(GetNode(), player->Position(), 0.1f).SetEase(Ease::Linear);
@@ -238,10 +238,10 @@ Routine FlyingBots::ShootBullet() {
     shootTimer = 0;
     cpTimer = 0;
     if (pointLight) pointLight->SetActive(true);
-    GamePlay* g = GamePlay::instance.Get();
-    if (!bulletPrefab || !bulletSpawnPoint || !g || !g->botTarget) co_return;
+    Node* aim = playerlink::AimPoint();
+    if (!bulletPrefab || !bulletSpawnPoint || !aim) co_return;
     const Vec3 from = bulletSpawnPoint->Position();
-    const Vec3 to = g->botTarget->Position();
+    const Vec3 to = aim->Position();
     if (destination) destination->SetPosition(to);
     Ref<Node> bullet(bulletPrefab.Instantiate(from));
     bullet->LookAt(to);
@@ -267,6 +267,8 @@ void FlyingBots::ShootBulletM() { StartRoutine(ShootBullet()); }
 
 // ------------------------------------------------------------------ damage
 
+void FlyingBots::TakeHit(const Hit&, float amount) { ReduceHealth(amount); }
+
 void FlyingBots::ReduceHealth(float damage) {
     enmHealth -= damage;
     if (enmHealth > 0 && N().CompareTag("flyingBot_1")) {
@@ -283,7 +285,7 @@ void FlyingBots::ReduceHealth(float damage) {
 Routine FlyingBots::DestroyEnemy() {
     Ref<FlyingBots> self(this);
     ++life;
-    if (GamePlay* g = GamePlay::instance.Get()) g->PlayBlastSound();
+    playerlink::PlayBlastSound();
     shootDuration = 1e8f;
     status = -1;
     if (blastEffect) blastEffect.Instantiate(N().Position(), N().LocalRotation());

@@ -5,6 +5,7 @@
 // once and goes back to the pool with full health 3 s later.
 #pragma once
 
+#include "enemies/Hittable.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -39,7 +40,7 @@ private:
     bool retiring = false;
 };
 
-class FlyingBots : public Behaviour {
+class FlyingBots : public Behaviour, public Hittable {
 public:
     // ---- fields, in the designer's order
     std::vector<std::shared_ptr<Texture>> textureArray;
@@ -88,6 +89,10 @@ public:
     Routine MoveTowardsTarget(Ref<Node> trg);
     void ChangeTexture();
     void ReduceHealth(float damage);
+    // A shot: ReduceHealth with `amount`; its impact is its own hitEffect and hitClip.
+    Kind HitKind() const override { return Kind::Drone; }
+    void TakeHit(const Hit& hit, float amount) override;
+    OwnImpact Impact() const override { return {&hitEffect, hitClip}; }
     Routine ReadyToShoot();
     Routine StopShoot();
     Routine ShootBullet();

@@ -20,6 +20,8 @@ Instance<EnemyCoverPointHealth> EnemyCoverPointHealth::instance{"EnemyCoverPoint
 void EnemyCoverPointHealth::Awake() { instance = this; }
 void EnemyCoverPointHealth::OnDestroy() { instance.Release(this); }
 
+void EnemyCoverPointHealth::TakeHit(const Hit& hit, float amount) { ReduceCPHealth(hit.where, static_cast<int>(amount)); }
+
 void EnemyCoverPointHealth::ReduceCPHealth(const RaycastHit& hit, int amount) {
     if (broken) return;  // shots still in flight find it gone
     health -= amount;

@@ -4,6 +4,7 @@
 // motion.
 #pragma once
 
+#include "enemies/Hittable.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Instance.h"
@@ -18,7 +19,7 @@ class AudioSource;
 class RectTransform;
 struct RaycastHit;
 
-class EnemyCoverPointHealth : public Behaviour {
+class EnemyCoverPointHealth : public Behaviour, public Hittable {
 public:
     int health = 5;
     Template hitEffect;
@@ -28,6 +29,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void ReduceCPHealth(const RaycastHit& hit, int amount);
+    // A shot: ReduceCPHealth with `amount` in whole points.
+    Kind HitKind() const override { return Kind::EnemyCover; }
+    void TakeHit(const Hit& hit, float amount) override;
     static void RegisterStatics();
 
 private:

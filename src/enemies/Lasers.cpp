@@ -1,8 +1,8 @@
 #include "enemies/Lasers.h"
 
 #include "enemies/Enemy.h"
-#include "level/GamePlay.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
+#include "enemies/PlayerLink.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -42,7 +42,7 @@ bool BeamRaycast(Vec3 from, Vec3 dir, float range, const Node* sniper, RaycastHi
 void RotateLaser::Start() {
     if (PlayerCoverPointHealth* cover = PlayerCoverPointHealth::instance.Get())
         reducePcAmount = cover->health;
-    Node* player = GamePlay::player.Get();
+    Node* player = playerlink::Player();
     const Vec3 at = player ? player->Position() : N().Position() + N().Forward() * 10.0f;
     // The art may bring the marker along; it is moved to the sniper either way,
     // so turning the laser never drags its own target with it.
@@ -67,7 +67,7 @@ void RotateLaser::OnDestroy() {
 }
 
 void RotateLaser::RotateRandomly() {
-    if (GamePlay::playerStatus == GamePlay::deActived || !target) return;
+    if (playerlink::Status() == playerlink::kDeActived || !target) return;
     const Vec3 next{currentPosition.x + static_cast<float>(Random::Range(-2, 2)),
                     currentPosition.y + static_cast<float>(Random::Range(0, 2)), target->Position().z};
     const float d = math::Distance(target->Position(), next);
@@ -80,7 +80,7 @@ void RotateLaser::RotateRandomly() {
 
 bool RotateLaser::Armed() const {
     Enemy* e = parent ? parent->GetComponent<Enemy>() : nullptr;
-    return e && e->enemyStatus == Enemy::actived && GamePlay::playerStatus != GamePlay::deActived;
+    return e && e->enemyStatus == Enemy::actived && playerlink::Status() != playerlink::kDeActived;
 }
 
 void RotateLaser::SetBeamShown(bool shown) {
@@ -101,7 +101,7 @@ void RotateLaser::Update() {
     }
     if (target) N().LookAt(target->Position());
     timer += Time::deltaTime;
-    if (Node* player = GamePlay::player.Get()) currentPosition = player->Position();
+    if (Node* player = playerlink::Player()) currentPosition = player->Position();
 
     const Vec3 from = N().Position();
     const Vec3 dir = N().Forward();
@@ -137,13 +137,12 @@ Routine RotateLaser::ActiveFlashLight() {
     co_await Wait(0.4f);
     if (!self) co_return;
     if (roundLaser) Tween::ScaleTo(roundLaser.Get(), Vec3(5), 0.4f);
-    GamePlay* g = GamePlay::instance.Get();
-    if (g && g->audioSource && sound_SnipperShot) g->audioSource->PlayOneShot(sound_SnipperShot);
+    playerlink::PlayOnce(sound_SnipperShot);
     if (pcHited == 1) {
-        if (PlayerCoverPointHealth* block = playerCoverBlock ? playerCoverBlock->GetComponent<PlayerCoverPointHealth>() : nullptr)
-            block->DamageCover(static_cast<int>(reducePcAmount));
+        if (Hittable* block = playerCoverBlock ? FindHittable(*playerCoverBlock, Hittable::Kind::PlayerCover) : nullptr)
+            block->TakeHit(Hit{hit, Ray{N().Position(), N().Forward()}}, reducePcAmount);
     } else if (plrHited == 1) {
-        if (g) g->ReduceHealth(reduceAmount);
+        playerlink::Harm(reduceAmount);
         if (laserEffect) laserEffect.Instantiate(hit.point);
     }
     co_await Wait(0.5f);

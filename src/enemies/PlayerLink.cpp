@@ -1,50 +1,55 @@
 #include "enemies/PlayerLink.h"
 
-#include "level/GamePlay.h"
 #include "platform/Audio.h"
 
 namespace cl::playerlink {
 
-int Status() { return GamePlay::playerStatus; }
-void SetStatus(int status) { GamePlay::playerStatus = status; }
-Node* Player() { return GamePlay::player.Get(); }
+namespace {
+PlayerLink* installed = nullptr;
+// Stand-ins for the grenade gate and lesson stage while no level is linked.
+int noBombThrowFlag = 0;
+int noOneTimeFlag = 0;
+}  // namespace
 
-bool Fired() {
-    GamePlay* g = GamePlay::instance.Get();
-    return g && g->fired;
-}
+void Install(PlayerLink* link) { installed = link; }
 
-AudioSource* Audio() {
-    GamePlay* g = GamePlay::instance.Get();
-    return g ? g->audioSource.Get() : nullptr;
+int Status() { return installed ? installed->Status() : 0; }
+void SetStatus(int status) {
+    if (installed) installed->SetStatus(status);
 }
+Node* Player() { return installed ? installed->Player() : nullptr; }
+Node* AimPoint() { return installed ? installed->AimPoint() : nullptr; }
+bool Fired() { return installed && installed->Fired(); }
+void Harm(float amount) {
+    if (installed) installed->Harm(amount);
+}
+AudioSource* Audio() { return installed ? installed->Audio() : nullptr; }
 
 void PlayOnce(const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return;
     if (AudioSource* src = Audio()) src->PlayOneShot(clip);
 }
 
-int& BombThrowFlag() { return GamePlay::bombThrowFlag; }
-int& OneTimeFlag() { return GamePlay::oneTimeFlag; }
+int& BombThrowFlag() { return installed ? installed->BombThrowFlag() : noBombThrowFlag; }
+int& OneTimeFlag() { return installed ? installed->OneTimeFlag() : noOneTimeFlag; }
 
 void ShowBomb() {
-    if (GamePlay* g = GamePlay::instance.Get()) g->ShowBomb();
+    if (installed) installed->ShowBomb();
 }
 void ShowBombLesson(Node* enemy, Node* grenade) {
-    if (GamePlay* g = GamePlay::instance.Get()) g->ShowBomb(enemy, grenade);
+    if (installed) installed->ShowBombLesson(enemy, grenade);
 }
 void LessonGrenadierDied() {
-    if (GamePlay* g = GamePlay::instance.Get()) g->LessonGrenadierDied();
+    if (installed) installed->LessonGrenadierDied();
 }
 void ThrowbombFrom(Vec3 from, Vec3 target) {
-    if (GamePlay* g = GamePlay::instance.Get()) g->ThrowbombFrom(from, target);
+    if (installed) installed->ThrowbombFrom(from, target);
 }
 void ShowBotInformation(int type) {
-    if (GamePlay* g = GamePlay::instance.Get()) g->ShowBotInformation(type);
+    if (installed) installed->ShowBotInformation(type);
 }
-
 void PlayBlastSound() {
-    if (GamePlay* g = GamePlay::instance.Get()) g->PlayBlastSound();
+    if (installed) installed->PlayBlastSound();
 }
 
 }  // namespace cl::playerlink

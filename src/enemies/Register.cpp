@@ -3,7 +3,6 @@
 #include "enemies/Bots.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
-#include "enemies/EnemyPreview.h"
 #include "enemies/FlyingBots.h"
 #include "enemies/Hazards.h"
 
@@ -15,8 +14,6 @@ void RegisterEnemies() {
     FlyingBots::RegisterStatics();
     Bots::RegisterStatics();
     EnemyCoverPointHealth::RegisterStatics();
-    // A designer's view of the soldier templates, after the level scenes.
-    RegisterEnemyPreviewScene();
 }
 
 }  // namespace cl

@@ -4,14 +4,14 @@
 #include "level/CoverButtons.h"
 #include "level/GamePlay.h"
 #include "level/OverlayButtons.h"
-#include "level/Touchpad.h"
 #include "level/ShooterCamera.h"
+#include "level/Touchpad.h"
 #include "platform/Engine.h"
 #include "platform/Overlay.h"
 #include "platform/Prefs.h"
 #include "platform/StaticState.h"
 #include "platform/Time.h"
-#include "shell/ButtonInput.h"
+#include "ui/ButtonInput.h"
 
 #include <algorithm>
 

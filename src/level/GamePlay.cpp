@@ -1,9 +1,11 @@
 #include "level/GamePlay.h"
+#include "level/GamePlayLink.h"
 
 #include "enemies/EnemyManager.h"
+#include "hub/Monitor.h"
+#include "hub/ResultScreen.h"
+#include "level/LevelMessages.h"
 #include "level/ShooterCamera.h"
-#include "level/ResultScreen.h"
-#include "shell/MusicPlayingScript.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -16,8 +18,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "promo/AppPromoCanvas.h"
-#include "shell/Monitor.h"
-#include "level/LevelMessages.h"
+#include "shell/MusicPlayingScript.h"
 #include "ui/OverlayWording.h"
 
 #include <cmath>
@@ -31,6 +32,11 @@ int GamePlay::muzzleFlash = 0;
 int GamePlay::oneTimeFlag = 0;
 int GamePlay::bombThrowFlag = 1;
 GamePlay::HitHooks GamePlay::hooks;
+
+namespace {
+// Enemies and the hub reach the controller through links installed here.
+[[maybe_unused]] const bool kLinked = LinkGamePlay();
+}  // namespace
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The level controller. It lives on the player's node in every level scene:
 // it runs the player status machine (cover, stand up and fire, cover change,
 // pause, win), resolves the player's shots and keeps the player's health.
-// Enemies, the spawner, the HUD bars and the touch controls read its statics.
+// Enemies and the spawner reach it through the player link (GamePlayLink.cpp);
+// the HUD bars and the touch controls read its statics.
 //
 // The shot (aim, bullets, hit resolution) is in GamePlayShooting.cpp, health,
 // damage and death in GamePlayHealth.cpp; the rest is in GamePlay.cpp.
 #pragma once
 
+#include "enemies/PlayerLink.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Instance.h"
@@ -29,20 +31,10 @@ class NavAgent;
 class ShooterGameCamera;
 class SmoothLookAt;
 
-class GamePlay : public Behaviour {
+// The player status codes (PlayerStatus: actived … win) are the ones enemies
+// read through their player link; GamePlay implements that link.
+class GamePlay : public Behaviour, public PlayerStatusCodes {
 public:
-    // Stored as plain integers; other code compares against the numbers.
-    enum PlayerStatus {
-        actived = 0,           // in cover at a cover position
-        deActived = 1,         // dead
-        paused = 2,
-        plrRunning = 3,        // running to the other cover position
-        collideWithRight = 4,  // reached the right cover; camera and model settle
-        collideWithLeft = 5,   // reached the left cover; camera and model settle
-        noStatus = 6,          // held: instruction screen or first-grenade lesson
-        finishedEnm = 7,       // the spawner found the quota killed
-        win = 8,
-    };
     enum class MuzzleFlash : int { right = 0, left = 1 };
     enum class ButtonEnm : int { left = 0, right = 1, nextLevel = 2, btnPaused = 3, btnResume = 4, btnRestart = 5, none = 6 };
 
@@ -165,13 +157,10 @@ public:
     void LessonGrenadierDied();
     static const char* const kGroundBotInformation;
     static const char* const kFlyingBotInformation;
-    // What a hit on a drum, a ground bot, a flying bot or a destructible enemy
-    // cover does to it; the hazards set these when they join the level.
+    // What a ground bot does when it reaches the player (the hazards set these
+    // when they join the level), and calls at the ends of the level. A shot
+    // needs none: it finds what it damages through the Hittable its node carries.
     struct HitHooks {
-        std::function<void(Node& drum, const RaycastHit&)> drum;           // damage to the drum's blast
-        std::function<void(Node& bot)> bot;                                // damage 1 to a ground bot
-        std::function<bool(Node& bot, const RaycastHit&)> flyingBot;       // own effect, sound, damage 1
-        std::function<bool(Node& node, const RaycastHit&, int)> enemyCover;  // true when it was one
         // A ground bot has reached the player (it blinks and beeps), and 2 s
         // later its blast went off.
         std::function<void(Node& bot)> botArrived;

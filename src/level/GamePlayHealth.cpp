@@ -1,17 +1,17 @@
 // The player's health: hits, the blood splash and its fade, the low-health
 // blink, the death routine, and what enters the player's trigger.
+#include "enemies/PlayerDamage.h"
+#include "hub/Monitor.h"
+#include "hub/ResultScreen.h"
 #include "level/GamePlay.h"
 #include "level/ShooterCamera.h"
-#include "level/PlayerDamage.h"
-#include "level/ResultScreen.h"
 #include "platform/Audio.h"
-#include "platform/anim/Animation.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/anim/Animation.h"
 #include "platform/nav/Navigation.h"
 #include "promo/AppPromoCanvas.h"
-#include "shell/Monitor.h"
 
 namespace cl {
 

@@ -1,7 +1,6 @@
 // The player's shot: aim through the screen centre, a visible bullet flying
 // to the aim point, and the hit resolution its probe starts.
-#include "enemies/Enemy.h"
-#include "enemies/HeadParent.h"
+#include "enemies/Hittable.h"
 #include "level/GamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -61,29 +60,22 @@ Node* GamePlay::MakeHole(const RaycastHit& h, const Material& m) {
     return hole;
 }
 
+// The tag rules, in their order: the first that matches decides. What takes
+// the damage is asked for the kind the rule names; its routines run here.
 Routine GamePlay::HandleCollision(RaycastHit h, Ray r) {
     Ref<Node> node(h.node);
     if (!node) co_return;
     const std::string tag = node->Tag();
+    const Hit shot{h, r, this};
 
-    if (Enemy* soldier = node->GetComponent<Enemy>()) {
-        Ref<Enemy> e(soldier);
-        if (soldier->muzzleFlash) soldier->muzzleFlash->SetActive(false);
-        soldier->enmStandTimer = 0;
-        soldier->shootFlag = 2;  // flinching
-        soldier->cpTimer = 0;
-        // Started here, so it runs on even if the soldier's behaviour goes.
-        StartRoutine(soldier->ReduceHealth(static_cast<int>(damagePerShoot), h, r, 0));
-        co_await Wait(0.6f);
-        if (e) e->shootFlag = 0;
+    if (Hittable* soldier = FindHittable(*node, Hittable::Kind::Soldier)) {
+        soldier->TakeHit(shot, damagePerShoot);  // it flinches for 0.6 s
         co_return;
     }
     if (tag == "head") {
         PlayOnce(sound_headShot);
         node->SetTag("0");  // a head takes one head shot
-        if (auto* hp = node->GetComponent<HeadParent>(); hp && hp->parent)
-            if (Enemy* soldier = hp->parent->GetComponent<Enemy>())
-                StartRoutine(soldier->ReduceHealth(soldier->enmHealth, h, r, 1));
+        if (Hittable* head = FindHittable(*node, Hittable::Kind::Head)) head->TakeHit(shot, damagePerShoot);  // kills
         if (labelPrefab) labelPrefab.Instantiate(Vec3{0.5f, 0.5f, 1}, Quat{1, 0, 0, 0});
         headShot += 1;
         co_return;
@@ -101,8 +93,13 @@ Routine GamePlay::HandleCollision(RaycastHit h, Ray r) {
     }
     if (tag == "iron" || tag == "streetLight" || tag == "drum" || tag == "bot" || tag == "flyingBot_1") {
         if (tag == "flyingBot_1") {
-            // The flying bot plays its own effect and sound and takes the damage.
-            if (hooks.flyingBot) hooks.flyingBot(*node, h);
+            // The drone's own effect and sound, no hole.
+            if (Hittable* drone = FindHittable(*node, Hittable::Kind::Drone)) {
+                const Hittable::OwnImpact own = drone->Impact();
+                if (own.effect && *own.effect) own.effect->Instantiate(h.point);
+                PlayOnce(own.clip);
+                drone->TakeHit(shot, 1);
+            }
             co_return;
         }
         if (sparkEffect) sparkEffect.Instantiate(h.point);
@@ -115,19 +112,23 @@ Routine GamePlay::HandleCollision(RaycastHit h, Ray r) {
             }
         } else if (tag == "drum") {
             PlayOnce(sound_metal2);
-            if (hooks.drum && node->ChildCount() > 0) hooks.drum(*node->Child(0), h);
+            // The drum's blast zone, its first child, keeps its health.
+            if (node->ChildCount() > 0)
+                if (Hittable* drum = FindHittable(*node->Child(0), Hittable::Kind::Drum)) drum->TakeHit(shot, 1);
             if (hole) Destroy(hole, 0.5f);
         } else if (tag == "iron") {
             PlayOnce(sound_metal1);
             if (hole) Destroy(hole, 1.5f);
         } else {
             PlayOnce(sound_metal2);
-            if (hooks.bot) hooks.bot(*node);
+            if (Hittable* bot = FindHittable(*node, Hittable::Kind::GroundBot)) bot->TakeHit(shot, 1);
             if (hole) Destroy(hole);
         }
         co_return;
     }
-    if (hooks.enemyCover) hooks.enemyCover(*node, h, damageECpAmount);
+    // Only enemy cover: the player's own cover blocks are no target of this shot.
+    if (Hittable* cover = FindHittable(*node, Hittable::Kind::EnemyCover))
+        cover->TakeHit(shot, static_cast<float>(damageECpAmount));
 }
 
 }  // namespace cl

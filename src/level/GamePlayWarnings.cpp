@@ -4,6 +4,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/HeadParent.h"
+#include "hub/Monitor.h"
 #include "level/GamePlay.h"
 #include "level/LevelMessages.h"
 #include "level/ShooterCamera.h"
@@ -13,7 +14,6 @@
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
-#include "shell/Monitor.h"
 #include "ui/OverlayWording.h"
 
 namespace cl {

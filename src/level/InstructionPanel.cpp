@@ -1,9 +1,9 @@
 #include "level/InstructionPanel.h"
 
+#include "hub/Monitor.h"
 #include "level/LevelFlow.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
-#include "shell/Monitor.h"
 #include "ui/OverlayWording.h"
 
 #include <algorithm>

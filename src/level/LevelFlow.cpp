@@ -1,12 +1,12 @@
 #include "level/LevelFlow.h"
 
 #include "enemies/EnemyManager.h"
+#include "hub/Monitor.h"
 #include "level/GamePlay.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Overlay.h"
 #include "platform/Prefs.h"
-#include "shell/Monitor.h"
 
 namespace cl {
 

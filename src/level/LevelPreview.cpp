@@ -2,6 +2,7 @@
 
 #include "art/Animations.h"
 #include "art/Models.h"
+#include "hub/PrefKeys.h"
 #include "level/LevelData.h"
 #include "level/LevelWorld.h"
 #include "platform/Engine.h"
@@ -9,7 +10,6 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
-#include "shell/PrefKeys.h"
 
 #include <algorithm>
 

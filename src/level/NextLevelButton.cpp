@@ -1,6 +1,7 @@
 #include "level/NextLevelButton.h"
 
 #include "enemies/EnemyManager.h"
+#include "hub/Monitor.h"
 #include "level/LevelScene.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -8,7 +9,6 @@
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
 #include "promo/AppPromoCanvas.h"
-#include "shell/Monitor.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "level/OverlayButtons.h"
 
+#include "hub/Monitor.h"
 #include "level/GamePlay.h"
 #include "platform/Input.h"
 #include "platform/Tween.h"
-#include "shell/Monitor.h"
 
 namespace cl {
 

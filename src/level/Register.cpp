@@ -1,9 +1,9 @@
 #include "level/Register.h"
 
+#include "enemies/PlayerDamage.h"
 #include "level/FireBullets.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
 
 namespace cl {
 

@@ -81,8 +81,4 @@ void SmoothLookAt::LateUpdate() {
     }
 }
 
-void LookToCamera::Update() {
-    if (Camera* main = Camera::Main()) N().LookAt(main->N().Position());
-}
-
 }  // namespace cl

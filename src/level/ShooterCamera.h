@@ -1,7 +1,9 @@
 // The level's over-the-shoulder camera, the look-at that watches the player's
-// ragdoll at death, and a small behaviour that keeps a node facing the camera.
+// ragdoll at death. LookToCamera, which keeps a node facing the camera, is
+// the enemies' and is included here for the level's own labels.
 #pragma once
 
+#include "enemies/LookToCamera.h"
 #include "platform/Component.h"
 
 namespace cl {
@@ -41,11 +43,6 @@ public:
     bool smooth = true;
     void Start() override;
     void LateUpdate() override;
-};
-
-class LookToCamera : public Behaviour {
-public:
-    void Update() override;
 };
 
 }  // namespace cl

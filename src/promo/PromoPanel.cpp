@@ -1,5 +1,6 @@
 #include "promo/PromoPanel.h"
 
+#include "hub/Monitor.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasBuild.h"
 #include "platform/Input.h"
@@ -9,7 +10,6 @@
 #include "promo/AppPromoFrame.h"
 #include "promo/AppPromoTransform.h"
 #include "promo/PromoSettings.h"
-#include "shell/Monitor.h"
 
 #include <string>
 

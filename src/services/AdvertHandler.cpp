@@ -1,12 +1,12 @@
 #include "services/AdvertHandler.h"
 
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "services/HouseAdverts.h"
-#include "services/KWBridge.h"
-#include "shell/Monitor.h"
 
 #include <utility>
 
@@ -15,6 +15,11 @@ namespace cl {
 Instance<AdvertHandler> AdvertHandler::instance{"AdvertHandler"};
 GameEvent AdvertHandler::OnRewardVideoClosed;
 GameEvent AdvertHandler::OnInterstatialAdClosed;
+
+namespace {
+// The hub sits below the handler: it learns of closed videos through this.
+[[maybe_unused]] const bool kHubLinked = (Monitor::rewardVideoClosed = &AdvertHandler::OnRewardVideoClosed, true);
+}  // namespace
 
 namespace {
 constexpr const char* kPosNames[] = {"LowerCenter", "LowerLeft", "LowerRight", "UpperCenter",

@@ -10,11 +10,11 @@
 // it came.
 #pragma once
 
+#include "hub/GameEvent.h"
 #include "platform/Component.h"
 #include "platform/Instance.h"
 #include "platform/StaticState.h"
 #include "platform/ads/Ads.h"
-#include "services/GameEvent.h"
 
 #include <cstdint>
 #include <memory>

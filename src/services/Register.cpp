@@ -1,7 +1,7 @@
 #include "services/Register.h"
 
+#include "hub/KWBridge.h"
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
 #include "services/TestAds.h"
 
 namespace cl {

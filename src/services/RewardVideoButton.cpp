@@ -1,8 +1,8 @@
 #include "services/RewardVideoButton.h"
 
+#include "hub/KWBridge.h"
+#include "hub/Monitor.h"
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
-#include "shell/Monitor.h"
 
 namespace cl {
 

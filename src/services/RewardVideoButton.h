@@ -2,7 +2,7 @@
 // is to be had.
 #pragma once
 
-#include "shell/ButtonListener.h"
+#include "ui/ButtonListener.h"
 
 namespace cl {
 

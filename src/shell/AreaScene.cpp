@@ -8,6 +8,7 @@
 #include "shell/AreaScene.h"
 
 #include "art/Pictures.h"
+#include "hub/Monitor.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -15,7 +16,6 @@
 #include "shell/CanvasKit.h"
 #include "shell/LevelsMap.h"
 #include "shell/MenuKit.h"
-#include "shell/Monitor.h"
 
 #include <algorithm>
 

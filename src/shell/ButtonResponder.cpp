@@ -1,17 +1,17 @@
 #include "shell/ButtonResponder.h"
 
-#include "level/GamePlay.h"
+#include "hub/KWBridge.h"
+#include "hub/LevelLink.h"
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "promo/AppPromoCanvas.h"
-#include "services/KWBridge.h"
 #include "services/RewardVideoButton.h"
-#include "shell/Monitor.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
-#include "shell/StoredChoices.h"
+#include "hub/StoredChoices.h"
 
 namespace cl {
 
@@ -103,7 +103,7 @@ void ButtonResponder::RunCommand(int n) {
         case 10:
             Time::timeScale = 1;
             Monitor::alertStatus = Monitor::alertNone;
-            GamePlay::EndGameOnInstance();
+            levellink::GiveUp().Raise();
             break;
         case 11: Monitor::alertStatus = Monitor::alertConfirm; break;
         case 101:

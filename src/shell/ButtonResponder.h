@@ -5,7 +5,7 @@
 // character arrows, 203/204 menu and map).
 #pragma once
 
-#include "shell/ButtonListener.h"
+#include "ui/ButtonListener.h"
 
 namespace cl {
 

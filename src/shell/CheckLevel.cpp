@@ -1,12 +1,12 @@
 #include "shell/CheckLevel.h"
 
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
-#include "shell/ButtonListener.h"
-#include "shell/Monitor.h"
-#include "shell/PrefKeys.h"
-#include "shell/StoredChoices.h"
+#include "ui/ButtonListener.h"
+#include "hub/StoredChoices.h"
 
 namespace cl {
 

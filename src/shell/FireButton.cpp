@@ -1,6 +1,6 @@
 #include "shell/FireButton.h"
 
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 
 namespace cl {
 

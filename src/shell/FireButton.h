@@ -1,7 +1,7 @@
 // The level HUD's fire button: its pointer events drive the hub's fire hooks.
 #pragma once
 
-#include "shell/ButtonListener.h"
+#include "ui/ButtonListener.h"
 
 namespace cl {
 

@@ -6,6 +6,7 @@
 
 #include "art/Animations.h"
 #include "art/Models.h"
+#include "hub/LanguageSelection.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -15,7 +16,6 @@
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/CheckLevel.h"
-#include "shell/LanguageSelection.h"
 #include "shell/MenuBackdrop.h"
 #include "shell/MenuKit.h"
 #include "shell/MessageButton.h"

@@ -3,13 +3,13 @@
 // right), and the home button.
 #include "shell/HelpScene.h"
 
+#include "hub/Monitor.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/MenuBackdrop.h"
 #include "shell/MenuKit.h"
-#include "shell/Monitor.h"
 #include "ui/LanguageText.h"
 
 #include <cmath>

@@ -1,15 +1,15 @@
 #include "shell/HubScene.h"
 
-#include "level/ResultScreen.h"
+#include "hub/ResultScreen.h"
 
 #include "platform/Canvas.h"
 #include "ui/LanguageText.h"
 
+#include "hub/Monitor.h"
 #include "platform/Input.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "shell/FireButton.h"
-#include "shell/Monitor.h"
 #include "ui/VoBarUpdater.h"
 #include "ui/VoTextUpdater.h"
 #include "ui/Wording.h"

@@ -1,5 +1,7 @@
 #include "shell/LevelsMap.h"
 
+#include "hub/Monitor.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -7,9 +9,7 @@
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "shell/Monitor.h"
-#include "shell/PrefKeys.h"
-#include "shell/StoredChoices.h"
+#include "hub/StoredChoices.h"
 
 namespace cl {
 

@@ -2,7 +2,7 @@
 // editor binds a button's click: a click sends `message` to `target`.
 #pragma once
 
-#include "shell/ButtonListener.h"
+#include "ui/ButtonListener.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "shell/PlayerSelection.h"
 
+#include "hub/PrefKeys.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
-#include "shell/PrefKeys.h"
-#include "shell/StoredChoices.h"
+#include "hub/StoredChoices.h"
 
 namespace cl {
 

@@ -1,17 +1,17 @@
 #include "shell/Register.h"
 
+#include "hub/LanguageSelection.h"
+#include "hub/Monitor.h"
 #include "platform/Analytics.h"
 #include "platform/StaticState.h"
 #include "shell/BootScene.h"
-#include "shell/ButtonListener.h"
-#include "shell/ButtonListenerCS.h"
 #include "shell/MenuScenes.h"
-#include "shell/LanguageSelection.h"
-#include "shell/Monitor.h"
 #include "shell/MusicPlayer.h"
 #include "shell/MusicPlayingScript.h"
 #include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
+#include "ui/ButtonListener.h"
+#include "ui/ButtonListenerCS.h"
 
 namespace cl {
 

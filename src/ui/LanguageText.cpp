@@ -1,7 +1,7 @@
 #include "ui/LanguageText.h"
 
+#include "hub/Monitor.h"
 #include "platform/Canvas.h"
-#include "shell/Monitor.h"
 
 namespace cl {
 

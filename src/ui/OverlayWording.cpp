@@ -1,6 +1,6 @@
 #include "ui/OverlayWording.h"
 
-#include "shell/Monitor.h"
+#include "hub/Monitor.h"
 #include "ui/Wording.h"
 
 #include <algorithm>

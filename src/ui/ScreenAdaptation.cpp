@@ -1,11 +1,11 @@
 #include "ui/ScreenAdaptation.h"
 
+#include "hub/LanguageSelection.h"
 #include "platform/Canvas.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Overlay.h"
-#include "shell/LanguageSelection.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/VoBarUpdater.h"
 
-#include "level/GamePlay.h"
+#include "hub/LevelLink.h"
 #include "platform/StaticState.h"
 
 
@@ -20,10 +20,10 @@ void VoBarUpdater::Start() {
 
 void VoBarUpdater::Update() {
     if (number != 21 || !rectTransform) return;
-    GamePlay* level = GamePlay::instance.Get();
-    if (!level) return;
+    const std::optional<float> fraction = levellink::HealthFraction();
+    if (!fraction) return;
     // After death the fraction can go below 0, and the width with it.
-    rectTransform->SetSize({ActualSize.x * level->healthFraction, rectTransform->Size().y});
+    rectTransform->SetSize({ActualSize.x * *fraction, rectTransform->Size().y});
 }
 
 void VoBarUpdater::RegisterStatics() {

@@ -1,8 +1,8 @@
 #include "ui/VoTextUpdater.h"
 
-#include "platform/Tween.h"
+#include "hub/Monitor.h"
 #include "platform/Canvas.h"
-#include "shell/Monitor.h"
+#include "platform/Tween.h"
 #include "ui/Wording.h"
 
 namespace cl {

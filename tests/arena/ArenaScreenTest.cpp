@@ -5,14 +5,14 @@
 #include "arena/ArenaParts.h"
 #include "arena/GamePlayRushGun.h"
 #include "enemies/Enemy.h"
-#include "platform/Render.h"
-#include "platform/Time.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
 #include "services/AdvertConfig.h"
 #include "services/AdvertHandler.h"
-#include "shell/PrefKeys.h"
 #include "support/ArenaFixture.h"
 
 namespace cl::test {

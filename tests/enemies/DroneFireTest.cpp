@@ -2,11 +2,11 @@
 // the player's chest wherever the player is, strike a player who stays at
 // the cover they were aimed at, standing or crouched, miss one who is
 // already running to the other cover, and meet whatever is in the way.
-#include "enemies/FlyingBots.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/FlyingBots.h"
+#include "enemies/PlayerDamage.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
 #include "platform/physics/Physics.h"
 #include "support/GameFixture.h"
 

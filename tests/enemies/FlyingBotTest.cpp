@@ -116,11 +116,11 @@ TEST_F(FlyingBotTest, AlertPlaysOnTheFirstFlightOnlyAndDeathParksForThreeSeconds
     // Shot down: the bar shrinks by a third per hit, then the drone parks.
     Node* point = f->target.Get();
     const float full = f->healthBar->LocalScale().x;
-    GamePlay::hooks.flyingBot(f->N(), HitOn(f->GetNode()));
+    controller->SendCollisionDetails(HitOn(f->GetNode()), ShotRay());
     EXPECT_TRUE(f->healthBar->Parent()->ActiveSelf());
     EXPECT_NEAR(f->healthBar->LocalScale().x, full * 2 / 3, 1e-4);
-    GamePlay::hooks.flyingBot(f->N(), HitOn(f->GetNode()));
-    GamePlay::hooks.flyingBot(f->N(), HitOn(f->GetNode()));
+    controller->SendCollisionDetails(HitOn(f->GetNode()), ShotRay());
+    controller->SendCollisionDetails(HitOn(f->GetNode()), ShotRay());
     EXPECT_EQ(f->status, -1);
     EXPECT_EQ(f->N().Tag(), "flyingBot_0");
     EXPECT_EQ(f->N().Position(), Vec3(-500, -500, -500));
@@ -130,7 +130,9 @@ TEST_F(FlyingBotTest, AlertPlaysOnTheFirstFlightOnlyAndDeathParksForThreeSeconds
     EXPECT_EQ(FlyingBots::countAvailableFlyBots, 0);
     EXPECT_EQ(spawner->spawnFlyBots, 0);
     EXPECT_EQ(CountNamedLive("Explosion"), 1);
-    GamePlay::hooks.flyingBot(f->N(), HitOn(f->GetNode()));
+    // A parked drone is no target of the hit resolution; struck all the same, it dies once.
+    controller->SendCollisionDetails(HitOn(f->GetNode()), ShotRay());
+    f->TakeHit(Hit{HitOn(f->GetNode()), ShotRay(), controller}, 1);
     EXPECT_EQ(spawner->countFlyingBotsKilled, 1) << "a parked drone dies once";
 
     // No drone spawns for 3 s, however due.

@@ -43,7 +43,7 @@ TEST_F(GroundBotTest, ThreeHealthDiesOnTheThirdHitWithTheBarShrinkingByThirds) {
     const float full = b->healthBar->LocalScale().x;
     for (int hit = 1; hit <= 3; ++hit) {
         SCOPED_TRACE(hit);
-        GamePlay::hooks.bot(*node);
+        controller->SendCollisionDetails(HitOn(node.Get()), ShotRay());
         Frame();
         if (hit < 3) {
             EXPECT_TRUE(frame->ActiveSelf());
@@ -54,7 +54,7 @@ TEST_F(GroundBotTest, ThreeHealthDiesOnTheThirdHitWithTheBarShrinkingByThirds) {
     EXPECT_EQ(EnemyManager::totalBotsKilled, 1);
     EXPECT_EQ(CountNamedLive("Explosion"), 1);
     EXPECT_FALSE(b->body->ActiveSelf());
-    GamePlay::hooks.bot(*node);  // a last shot on the wreck
+    controller->SendCollisionDetails(HitOn(node.Get()), ShotRay());  // a last shot on the wreck
     Frame(10);
     EXPECT_FALSE(node) << "gone 0.15 s after the third hit";
     EXPECT_EQ(EnemyManager::totalBotsKilled, 1) << "counted once";
@@ -74,7 +74,7 @@ TEST_F(GroundBotTest, OneIndicatorAtATimeHandedOnWhenABotDies) {
     EXPECT_EQ(r, (Rect{float(1280 * 365 / 480), float(720 * 260 / 320), float(1280 * 60 / 480), float(720 * 50 / 320)}));
 
     Ref<Node> gone(first->GetNode());
-    for (int i = 0; i < 3; ++i) GamePlay::hooks.bot(*gone);
+    for (int i = 0; i < 3; ++i) controller->SendCollisionDetails(HitOn(gone.Get()), ShotRay());
     Frame(12);
     ASSERT_FALSE(gone);
     EXPECT_TRUE(IndicatorOn(second)) << "the next living bot shows its indicator";

@@ -23,7 +23,8 @@ TEST_F(HazardTest, EnemyCoverBreaksOnTheFifthHitWithSmokeAndEffectEachTimeAndASh
     for (int hit = 1; hit <= 5; ++hit) {
         SCOPED_TRACE(hit);
         ASSERT_TRUE(node);
-        EXPECT_TRUE(GamePlay::hooks.enemyCover(*node, HitOn(node.Get()), 1));
+        EXPECT_EQ(FindHittable(*node, Hittable::Kind::EnemyCover), c);
+        controller->SendCollisionDetails(HitOn(node.Get()), ShotRay());
         EXPECT_EQ(CountNamed("smoke"), hit);
         EXPECT_EQ(CountNamed("hitFx"), hit);
         EXPECT_EQ(Tween::IsTweening(cam), hit == 5) << "the shake comes with the break";
@@ -32,7 +33,9 @@ TEST_F(HazardTest, EnemyCoverBreaksOnTheFifthHitWithSmokeAndEffectEachTimeAndASh
     }
     EXPECT_FALSE(EnemyCoverPointHealth::instance);
     Node* plain = Node::Create("wall");
-    EXPECT_FALSE(GamePlay::hooks.enemyCover(*plain, HitOn(plain), 1)) << "not a cover";
+    EXPECT_EQ(FindHittable(*plain, Hittable::Kind::EnemyCover), nullptr) << "not a cover";
+    controller->SendCollisionDetails(HitOn(plain), ShotRay());
+    EXPECT_EQ(CountNamed("smoke"), 5);
 }
 
 TEST_F(HazardTest, SlidingPropJumpsBackToItsStartAndSlidesAgain) {

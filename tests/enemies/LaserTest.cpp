@@ -3,8 +3,8 @@
 // cool-down and re-arm; and a laser sight's beam into the open.
 #include "enemies/Lasers.h"
 #include "enemies/MachineWorld.h"
+#include "enemies/PlayerDamage.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
 
 namespace cl::test {
 namespace {

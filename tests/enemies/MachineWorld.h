@@ -1,13 +1,13 @@
 // The soldiers' small level with what the machines need on top: the level
 // controller's bot target and sound source, hover and flying spawn points, a
-// pool of drones, and the hit and trigger hooks of the machines.
+// pool of drones, and the trigger hooks of the machines.
 #pragma once
 
 #include "enemies/BotTemplates.h"
 #include "enemies/Bots.h"
 #include "enemies/EnemyWorld.h"
 #include "enemies/FlyingBots.h"
-#include "enemies/HazardSetup.h"
+#include "level/HazardSetup.h"
 #include "level/LevelScene.h"
 #include "platform/Audio.h"
 #include "platform/Tween.h"

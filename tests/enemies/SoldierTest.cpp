@@ -2,7 +2,7 @@
 // aim, flinch, death into a ragdoll counted once, and freezing for good.
 #include "enemies/EnemyWorld.h"
 #include "enemies/HeadParent.h"
-#include "level/PlayerDamage.h"
+#include "enemies/PlayerDamage.h"
 #include "platform/StaticState.h"
 
 #include <cmath>

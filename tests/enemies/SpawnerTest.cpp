@@ -1,8 +1,8 @@
 // The spawner: caps, timers, the level 1 wait, the grenade lesson's
 // grenadier, the kill label and finishing the level.
 #include "enemies/EnemyWorld.h"
+#include "hub/Monitor.h"
 #include "platform/StaticState.h"
-#include "shell/Monitor.h"
 
 #include <algorithm>
 

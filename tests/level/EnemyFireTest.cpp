@@ -3,8 +3,8 @@
 // fall; and a soldier settles in cover facing the player, so the burst it
 // fires from a new point goes at the player and not the way it ran.
 #include "enemies/EnemyWorld.h"
+#include "enemies/PlayerDamage.h"
 #include "level/LevelScene.h"
-#include "level/PlayerDamage.h"
 
 #include <map>
 

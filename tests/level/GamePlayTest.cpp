@@ -1,14 +1,17 @@
 // The level controller headless, frame by frame, on a small scene of its own:
 // a floor, a wall ahead, the camera and the player with its references.
 #include "enemies/EnemyManager.h"
+#include "enemies/PlayerDamage.h"
+#include "enemies/PlayerLink.h"
+#include "hub/LevelLink.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "level/LevelTemplates.h"
-#include "level/PlayerDamage.h"
 #include "level/ShooterCamera.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/anim/Animation.h"
+#include "shell/ButtonResponder.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {
@@ -292,6 +295,47 @@ TEST_F(GamePlayTest, CoverBlockTakesFiveBulletsAndAnEnemyBulletHurtsOnce) {
     harm->OnTriggerEnter(*playerBody);
     EXPECT_EQ(g->currentHealth, g->fullHealth - 5);
     EXPECT_EQ(bullet->Tag(), "0");
+}
+
+// The floors below the level reach the controller only through its links:
+// the enemies' player link and the hub's give-up event and health reader.
+TEST_F(GamePlayTest, EnemiesAndTheHubReachTheControllerThroughItsLinks) {
+    Build();
+    Node* chest = Node::Create("botTarget", g->GetNode());
+    g->botTarget = chest;
+    EXPECT_EQ(playerlink::Player(), GamePlay::player.Get());
+    EXPECT_NE(playerlink::Player(), nullptr);
+    EXPECT_EQ(playerlink::AimPoint(), chest);
+    EXPECT_EQ(&playerlink::BombThrowFlag(), &GamePlay::bombThrowFlag);
+    EXPECT_EQ(&playerlink::OneTimeFlag(), &GamePlay::oneTimeFlag);
+    EXPECT_EQ(playerlink::Fired(), g->fired);
+
+    playerlink::SetStatus(GamePlay::noStatus);
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::noStatus);
+    GamePlay::playerStatus = GamePlay::actived;
+    EXPECT_EQ(playerlink::Status(), playerlink::kActived);
+
+    playerlink::Harm(25);
+    EXPECT_FLOAT_EQ(g->currentHealth, g->fullHealth - 25);
+    ASSERT_TRUE(levellink::HealthFraction().has_value());
+    EXPECT_FLOAT_EQ(*levellink::HealthFraction(), g->healthFraction);
+    EXPECT_LT(g->healthFraction, 1.0f);
+
+    // The give-up command ends the running level once, as its own EndGame would.
+    ButtonResponder::RunCommand(10);
+    EXPECT_EQ(log->Count("End"), 1);
+    Frame(100);
+    EXPECT_EQ(Monitor::gameStatus, 23);
+
+    // With the controller gone the links read as no player and do nothing.
+    Destroy(g->GetNode());
+    Frame(1);
+    EXPECT_EQ(playerlink::AimPoint(), nullptr);
+    EXPECT_FALSE(playerlink::Fired());
+    EXPECT_FALSE(levellink::HealthFraction().has_value());
+    playerlink::Harm(10);
+    ButtonResponder::RunCommand(10);
+    EXPECT_EQ(log->Count("End"), 1);
 }
 
 // The assembled scenes: every level builds, and the first holds the player

@@ -3,14 +3,14 @@
 // their panels at phone sizes, the level's own next-level button, and the
 // lost panel's video button when there is no video to be had.
 #include "enemies/EnemyManager.h"
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 #include "level/GamePlay.h"
 #include "level/InstructionPanel.h"
 #include "level/LevelScene.h"
 #include "platform/Random.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/text/TextShaper.h"
-#include "services/KWBridge.h"
-#include "shell/PrefKeys.h"
 #include "support/GameFixture.h"
 
 namespace cl::test {

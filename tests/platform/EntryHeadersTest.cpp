@@ -1,8 +1,8 @@
 // The headers the executable's entry point includes stay free of SDL, so
 // only the window code builds against it.
+#include "game/Game.h"
 #include "platform/automation/Runner.h"
 #include "platform/window/WindowFactory.h"
-#include "shell/Game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The advert handler on the house adverts, headless and frame by frame: the
 // retry rule, interstitials, the reward cycle through the HUD hub, the
 // banner's place and the rewarded-video button.
+#include "hub/KWBridge.h"
 #include "platform/ads/HouseAds.h"
 #include "services/AdvertConfig.h"
 #include "services/AdvertHandler.h"
-#include "services/KWBridge.h"
 #include "services/RewardVideoButton.h"
 #include "shell/CanvasKit.h"
 #include "shell/HubScene.h"

@@ -1,9 +1,9 @@
 // The kit behind the game's shared statics: the one live instance, the
 // registration check, and event subscriptions that end with their behaviour.
+#include "game/Game.h"
+#include "hub/GameEvent.h"
 #include "platform/Instance.h"
 #include "platform/StaticState.h"
-#include "services/GameEvent.h"
-#include "shell/Game.h"
 #include "support/TestEngine.h"
 
 namespace cl::test {

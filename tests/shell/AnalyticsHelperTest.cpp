@@ -1,8 +1,8 @@
 // Level-progression events: a start as a level opens, then one completion or
 // failure per scene, whether the hub's result screen moved the code on first.
+#include "hub/PrefKeys.h"
 #include "level/LevelFlow.h"
 #include "platform/Analytics.h"
-#include "shell/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <utility>

@@ -1,12 +1,12 @@
 // Numbered button commands: preference writes, hub codes, time scale and
 // the scene each one loads.
+#include "hub/KWBridge.h"
+#include "hub/PrefKeys.h"
 #include "platform/ads/HouseAds.h"
-#include "services/KWBridge.h"
 #include "shell/ButtonResponder.h"
-#include "shell/ButtonListenerCS.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
 #include "support/GameFixture.h"
+#include "ui/ButtonListenerCS.h"
 
 namespace cl::test {
 namespace {

@@ -4,11 +4,11 @@
 // a second finger, a button hidden while held, and the held tint.
 #include "platform/Easing.h"
 #include "platform/Tween.h"
-#include "shell/ButtonListener.h"
-#include "shell/ButtonListenerCS.h"
 #include "shell/ButtonResponder.h"
 #include "shell/CanvasKit.h"
 #include "support/GameFixture.h"
+#include "ui/ButtonListener.h"
+#include "ui/ButtonListenerCS.h"
 
 namespace cl::test {
 namespace {

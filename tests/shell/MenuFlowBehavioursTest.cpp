@@ -1,13 +1,13 @@
 // The menu screens' small behaviours: the continue button, the language
 // toggle, the play button's door, and the level map's walk to the next level.
+#include "hub/LanguageSelection.h"
+#include "hub/PrefKeys.h"
 #include "platform/Canvas.h"
 #include "platform/Overlay.h"
 #include "shell/CheckLevel.h"
-#include "shell/LanguageSelection.h"
 #include "shell/LevelsMap.h"
 #include "shell/MenuButtons.h"
 #include "shell/MusicPlayingScript.h"
-#include "shell/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

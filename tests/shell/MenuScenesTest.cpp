@@ -1,5 +1,6 @@
 // The menu scenes as the player meets them: booted from build index 0,
 // driven by touches on their buttons, frame by frame.
+#include "hub/PrefKeys.h"
 #include "platform/Audio.h"
 #include "platform/Canvas.h"
 #include "platform/Render.h"
@@ -8,7 +9,6 @@
 #include "shell/MusicPlayingScript.h"
 #include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

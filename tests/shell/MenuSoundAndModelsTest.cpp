@@ -1,12 +1,12 @@
 // The menu's music switcher and sound player, the character selection and
 // the spinning model on display.
+#include "hub/PrefKeys.h"
 #include "platform/Audio.h"
 #include "platform/Tween.h"
 #include "shell/MusicPlayer.h"
 #include "shell/MusicPlayingScript.h"
 #include "shell/ObjectRotater.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // another build): each is logged, brought into range and stored back before
 // the menu, the map or a command does anything with it.
 #include "platform/Canvas.h"
-#include "shell/LanguageSelection.h"
+#include "hub/LanguageSelection.h"
 #include "shell/PlayerSelection.h"
-#include "shell/PrefKeys.h"
+#include "hub/PrefKeys.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 // preference store in a temporary folder, and helpers to press the screen.
 #pragma once
 
+#include "game/Game.h"
+#include "hub/Monitor.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-#include "shell/Game.h"
-#include "shell/Monitor.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

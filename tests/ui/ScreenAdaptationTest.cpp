@@ -1,8 +1,8 @@
 // Overlay and canvas layouts adapting to the screen, language pictures and
 // the vertical gradient.
+#include "hub/LanguageSelection.h"
 #include "platform/Canvas.h"
 #include "platform/Overlay.h"
-#include "shell/LanguageSelection.h"
 #include "support/GameFixture.h"
 #include "ui/ScreenAdaptation.h"
 
