@@ -7,6 +7,7 @@
 #include "platform/StaticState.h"
 #include "platform/automation/Script.h"
 #include "arena/Register.h"
+#include "autoplay/Register.h"
 #include "enemies/Register.h"
 #include "level/LevelPreview.h"
 #include "level/Register.h"
@@ -48,6 +49,7 @@ void RegisterGame() {
     // The team's model viewer comes last, after every scene of the game.
     art::RegisterGalleryScene();
     RegisterLevelPreviewScene();
+    RegisterAutoplay();  // the runner's --autoplay and the window's attract mode
 
     Script::SetButtonLocator(LocateButton);
     StaticState::RequireAllRegistered();
