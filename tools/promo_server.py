@@ -9,7 +9,9 @@ GIFs) are drawn by this script. Standard library only.
     tools/promo_server.py --port 8765
     scripts/run -- --promo-server http://127.0.0.1:8765
 
-GET /stats shows the counters as JSON.
+GET /stats shows the counters as JSON. --list-bytes N pads the app list with
+ids that have no picture until its reply is about N bytes (for timing a long
+list; the client reads at most 1 MiB).
 """
 
 import argparse
@@ -31,6 +33,19 @@ APPS = {
 }
 
 counts = {name: Counter() for name in ("registrations", "impressions", "clicks", "conversions")}
+app_list = json.dumps(list(APPS), separators=(",", ":"))
+
+
+def padded_list(size):
+    """The app list, then filler ids, written as JSON usually is (a blank after each comma)."""
+    ids = list(APPS)
+    length = len(json.dumps(ids))
+    while True:
+        extra = ', "org_DOT_example_DOT_filler%d"' % (len(ids) - len(APPS))
+        if length + len(extra) > size:
+            return json.dumps(ids)
+        ids.append(extra[3:-1])
+        length += len(extra)
 lock = threading.Lock()
 
 
@@ -152,7 +167,7 @@ class Handler(BaseHTTPRequestHandler):
         if request == "getcategoryidfromourappid":
             return self.reply('"1"')
         if request == "getallappidsfromdeviceid":
-            return self.reply(json.dumps(list(APPS), separators=(",", ":")))
+            return self.reply(app_list)
         if request == "getimagefromappid":
             app = APPS.get(promo)
             return self.reply('"%s/pic/%s.%s"' % (base, promo, app[1]) if app else '""')
@@ -175,7 +190,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8765)
+    parser.add_argument("--list-bytes", type=int, default=0, help="pad the app list to about this many bytes")
     args = parser.parse_args()
+    global app_list
+    if args.list_bytes:
+        app_list = padded_list(args.list_bytes)
     for orientation, kind, colours in APPS.values():  # draw every picture once, up front
         w, h = (160, 240) if orientation == "Portrait" else (320, 120)
         gif(w, h, tuple(colours)) if kind == "gif" else png(w, h, colours[0])

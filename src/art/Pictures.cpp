@@ -38,6 +38,7 @@ void RegisterPictures() {
     RegisterWorldPictures();
     RegisterAdvertPictures();
     RegisterAreaMapPictures();
+    RegisterLessonPictures();
 }
 
 void RegisterArt() {

@@ -51,5 +51,8 @@ void RegisterWorldPictures();
 constexpr int kAreaMapTiles = 4;
 void RegisterAreaMapPictures();
 void RegisterAdvertPictures();
+// The instruction screen's tiles: "instr_cover", "instr_drag", "instr_mouse",
+// "instr_keys", "key_space", "instr_quota".
+void RegisterLessonPictures();
 
 }  // namespace cl::art

@@ -368,6 +368,8 @@ void Enemy::ReleaseAndCount() {
         --availableEnemy;
     }
     if (EnemyManager* m = EnemyManager::instance.Get()) m->CountEnemiesKilled(EnemyManager::soldierKill);
+    // The lesson holds spawning (and maybe the player) until this soldier's grenade lands.
+    if (lessonGrenadier) playerlink::LessonGrenadierDied();
 }
 
 void Enemy::BlastEnemy() {

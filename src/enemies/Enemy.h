@@ -67,6 +67,7 @@ public:
     Template bombPrefab;              // grenade of the first-grenade lesson
     Ref<Node> bombSpawnPoint;
     Ref<Node> neckForType2;           // collider the lesson disables
+    bool lessonGrenadier = false;     // placed by the spawner for the first-grenade lesson
     int blastableFlag = 0;            // 1 inside a live blast zone
     std::vector<std::shared_ptr<AudioClip>> sound_dead;
     std::vector<std::shared_ptr<AudioClip>> sound_grunt;

@@ -1,6 +1,7 @@
 #include "enemies/EnemyManager.h"
 
 #include "enemies/Enemy.h"
+#include "enemies/HeadParent.h"
 #include "enemies/PlayerLink.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -205,12 +206,16 @@ void EnemyManager::RespawnGroundEnemies() {
     ++countSpawnEnemies;
 
     if (playerlink::OneTimeFlag() == 0 && e->enmType == Enemy::grenadier && level == 5) {
-        // The lesson grenadier: spawning pauses and it cannot be shot.
+        // The lesson grenadier: spawning pauses and it cannot be shot, not
+        // even in the head (a head shot would end it before the lesson). The
+        // head keeps its collider, out of every shot's way on "Ignore
+        // Raycast", so that a drum's blast still meets it.
         playerlink::OneTimeFlag() = 1;
         spawnEnemyFlag = 0;
-        if (e->neckForType2)
-            if (Collider* c = e->neckForType2->GetComponent<Collider>()) c->SetEnabled(false);
-        for (CapsuleCollider* c : copy->GetComponents<CapsuleCollider>()) c->SetEnabled(false);
+        e->lessonGrenadier = true;
+        for (Collider* c : copy->GetComponentsInChildren<Collider>(true))
+            if (!c->GetComponent<HeadParent>()) c->SetEnabled(false);  // the neck included
+        for (HeadParent* h : copy->GetComponentsInChildren<HeadParent>(true)) h->N().SetLayer(Layers::IgnoreRaycast);
     }
 }
 

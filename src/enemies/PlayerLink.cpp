@@ -33,6 +33,9 @@ void ShowBomb() {
 void ShowBombLesson(Node* enemy, Node* grenade) {
     if (GamePlay* g = GamePlay::instance.Get()) g->ShowBomb(enemy, grenade);
 }
+void LessonGrenadierDied() {
+    if (GamePlay* g = GamePlay::instance.Get()) g->LessonGrenadierDied();
+}
 void ThrowbombFrom(Vec3 from, Vec3 target) {
     if (GamePlay* g = GamePlay::instance.Get()) g->ThrowbombFrom(from, target);
 }

@@ -36,6 +36,7 @@ int& OneTimeFlag();
 // The level controller's grenade and bot steps; nothing without a controller.
 void ShowBomb();                                // grenade warning
 void ShowBombLesson(Node* enemy, Node* grenade);  // the first-grenade lesson
+void LessonGrenadierDied();                     // its grenadier is gone before the end
 void ThrowbombFrom(Vec3 from, Vec3 target);     // a grenade flies to target
 void ShowBotInformation(int type);              // 1 ground bots, 2 flying bots
 void PlayBlastSound();                          // one of the level's blast sounds

@@ -17,6 +17,8 @@
 #include "platform/nav/Navigation.h"
 #include "promo/AppPromoCanvas.h"
 #include "shell/Monitor.h"
+#include "level/LevelMessages.h"
+#include "ui/OverlayWording.h"
 
 #include <cmath>
 
@@ -346,14 +348,16 @@ void GamePlay::ButtonPressed(int button) {
 }
 
 
-void GamePlay::ShowMessage(const std::string& text, int fontNum, int xNum, int yNum, float spacing) {
+void GamePlay::ShowMessage(const std::string& text, int fontNum, int xNum, int yNum, float spacing,
+                           const OverlayImage* panel) {
     if (!text_Alert) return;
     OverlayText& t = *text_Alert;
     t.enabled = true;
     t.fontSize = Screen::width * fontNum / 480;
     t.pixelOffset = {static_cast<float>(Screen::width * xNum / 480), static_cast<float>(Screen::height * yNum / 320)};
     t.lineSpacing = spacing;
-    t.text = text;
+    SetWording(t, text);
+    FitMessage(t, panel);
 }
 
 // ---- pause, resume
@@ -362,7 +366,7 @@ void GamePlay::PauseAlert() {
     playerStatus = paused;
     SetNodeActive(gui_PauseAlert, true);
     if (backgroundMusic) backgroundMusic->Pause();
-    ShowMessage("GamenPaused!!!", 22, 10, 55, 1.2f);
+    ShowMessage("GamenPaused!!!", 22, 10, 55, 1.2f, gui_PauseAlert.Get());
     SetImage(gui_blackBg, true);
     if (gui_PauseAlert) {
         Node& n = gui_PauseAlert->N();

@@ -160,6 +160,9 @@ public:
     void ThrowbombFrom(Vec3 pos, Vec3 plrPos);
     // Ends the lesson: the grenade flies to where the player is.
     void DeactiveIndicator();
+    // The lesson grenadier died before the player reacted (a blast): the
+    // lesson ends as if its grenade had landed. Nothing outside stages 1, 2.
+    void LessonGrenadierDied();
     static const char* const kGroundBotInformation;
     static const char* const kFlyingBotInformation;
     // What a hit on a drum, a ground bot, a flying bot or a destructible enemy
@@ -205,7 +208,10 @@ private:
     void StandAndCrouch();
     void AimAndFire();
     void Settle(bool rightCover);
-    void ShowMessage(const std::string& text, int fontNum, int xNum, int yNum, float spacing);
+    // The message line in the interface language; on `panel`, centred on it
+    // and sized to the room above the panel's buttons.
+    void ShowMessage(const std::string& text, int fontNum, int xNum, int yNum, float spacing,
+                     const OverlayImage* panel = nullptr);
     void PlayOnce(const std::shared_ptr<AudioClip>& clip);
     Node* MakeHole(const RaycastHit& h, const Material& m);
 };

@@ -3,7 +3,9 @@
 #include "enemies/BombThrow.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/HeadParent.h"
 #include "level/GamePlay.h"
+#include "level/LevelMessages.h"
 #include "level/ShooterCamera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -12,6 +14,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
 #include "shell/Monitor.h"
+#include "ui/OverlayWording.h"
 
 namespace cl {
 
@@ -43,8 +46,9 @@ Routine GamePlay::ShowBotInformationGP(int type) {
         t.pixelOffset = {GridX(-230), GridY(113)};
         t.enabled = true;
         t.fontSize = Screen::width * 14 / 480;
-        if (type == 2) t.text = kFlyingBotInformation;
-        else if (type == 1) t.text = kGroundBotInformation;
+        if (type == 2) SetWording(t, kFlyingBotInformation);
+        else if (type == 1) SetWording(t, kGroundBotInformation);
+        if (gui_Alert) FitPanelText(t, *gui_Alert);
     }
     co_await Wait(7);
     if (text_Alert) text_Alert->enabled = false;
@@ -138,6 +142,9 @@ void GamePlay::DeactiveIndicator() {
     if (bomberEnemy) {
         if (auto* a = bomberEnemy->GetComponent<Animator>()) a->SetEnabled(true);
         for (auto* c : bomberEnemy->GetComponents<CapsuleCollider>()) c->SetEnabled(true);
+        // Its head back in the shots' way, on the soldier's own layer.
+        for (auto* h : bomberEnemy->GetComponentsInChildren<HeadParent>(true))
+            if (h->parent.Get() == bomberEnemy.Get()) h->N().SetLayer(bomberEnemy->Layer());
     }
     // The grenade lands where the player was when the button was pressed.
     if (bombPrefab1 && player)
@@ -149,6 +156,23 @@ void GamePlay::DeactiveIndicator() {
         soldier->enmStandTimer = 0;
     }
     bombThrowFlag = 1;
+}
+
+// A blast can kill the lesson grenadier, which shots cannot: without it the
+// lesson would hold spawning, and maybe the player, for good.
+void GamePlay::LessonGrenadierDied() {
+    const int stage = oneTimeFlag;
+    if (stage != 1 && stage != 2) return;
+    oneTimeFlag = 3;
+    EnemyManager::spawnEnemyFlag = 1;
+    bombThrowFlag = 1;
+    if (rightBtn) rightBtn->N().SetActive(true);
+    if (stage != 2 || !bomberEnemy) return;  // the lesson had not come on screen yet
+    Monitor::alertStatus = -8;
+    if (gui_bomb) gui_bomb->enabled = false;
+    if (gui_indicator) gui_indicator->enabled = false;
+    if (bombPrefab1) Destroy(bombPrefab1.Get());  // the frozen grenade goes with its thrower
+    if (playerStatus == noStatus) playerStatus = actived;
 }
 
 }  // namespace cl

@@ -10,10 +10,16 @@
 
 namespace cl {
 
+// The hold starts with the scene: a press can come in the level's first frame,
+// before Start, and must not be undone by it.
+void InstructionScreen::Awake() { GamePlay::playerStatus = GamePlay::noStatus; }
 
-void InstructionScreen::Start() { GamePlay::playerStatus = GamePlay::noStatus; }
+void InstructionScreen::Start() {
+    if (!pressed) GamePlay::playerStatus = GamePlay::noStatus;
+}
 
 void InstructionScreen::OnPointerDown(const PointerEvent&) {
+    pressed = true;
     EnemyManager::spawnEnemyFlag = 1;
     GamePlay::playerStatus = GamePlay::actived;
     if (auto* img = GetComponent<OverlayImage>()) img->enabled = false;

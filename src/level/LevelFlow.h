@@ -12,8 +12,12 @@ namespace cl {
 // On the overlay image of the node "InstructionScreen".
 class InstructionScreen : public Behaviour {
 public:
+    void Awake() override;
     void Start() override;
     void OnPointerDown(const PointerEvent& e) override;
+
+private:
+    bool pressed = false;
 };
 
 class AnalyticsHelper : public Behaviour {

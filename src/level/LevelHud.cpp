@@ -3,6 +3,7 @@
 #include "level/CoverButtons.h"
 #include "level/FireBullets.h"
 #include "level/GamePlay.h"
+#include "level/NextLevelButton.h"
 #include "level/OverlayButtons.h"
 #include "platform/Input.h"
 #include "platform/Overlay.h"
@@ -60,7 +61,8 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
     // width) and the promotion slot its right.
     const Rect deadPlate{W * 0.025f, H * 0.3f, W * 0.2f, H * 0.4f};
     g.gui_DeadAlert = Image(root, "gui_DeadAlert", {0, 1, 6}, deadPlate, "panel_alert");
-    g.gui_NextLevel = Image(root, "gui_NextLevel", {0.5f, 0.2f, 7}, {-bs * 0.5f, 0, bs, bs}, "btn_next");
+    // At the left edge, beside the hub's won panel, which is drawn over the overlay.
+    g.gui_NextLevel = Image(root, "gui_NextLevel", {0, 0.5f, 7}, {bs * 0.35f, -bs * 0.5f, bs, bs}, "btn_next");
     g.gui_Alert = Image(root, "gui_Alert", {0, 0, 6}, {W * 0.2f, H * 0.7f, W * 0.6f, H * 0.2f}, "panel_wide");
     g.gui_indicator = Image(root, "gui_indicator", {0, 0, 6}, {W * 320 / 480, H * 140 / 320, W * 100 / 480, H * 40 / 320}, "pointer_indicator");
     g.gui_indicator->enabled = false;
@@ -101,6 +103,13 @@ void BuildLevelOverlay(Node* root, GamePlay& g) {
         auto* r = PanelButton<RestartTheGame>(*g.gui_DeadAlert, "restartBtn", onPlate, "btn_retry");
         r->gui_topDoor = g.gui_Topdoor;
         r->gui_buttomDoor = g.gui_buttomdoor;
+    }
+    if (g.gui_NextLevel) {
+        auto* next = g.gui_NextLevel->N().AddComponent<Button_NextLevel>();
+        next->texture_normal = Textures::Get("btn_next");
+        next->texture_glow = Textures::Get("btn_next_lit");
+        next->gui_topDoor = g.gui_Topdoor;
+        next->gui_buttomDoor = g.gui_buttomdoor;
     }
     root->AddComponent<LevelKeys>();
 }

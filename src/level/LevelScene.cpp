@@ -9,6 +9,7 @@
 #include "enemies/EnemyTemplates.h"
 #include "enemies/HazardSetup.h"
 #include "level/GamePlay.h"
+#include "level/InstructionPanel.h"
 #include "level/LevelData.h"
 #include "level/LevelFlow.h"
 #include "level/LevelHud.h"
@@ -155,6 +156,9 @@ void BuildCamera(const LevelWorld& world, GamePlay& g) {
     fov->SetPosition({0, 0, cam->fieldOfView});
     Node* target = Node::Create("cameraTarget", g.GetNode());
     target->SetLocalPosition({0, 0.5f, 0});
+    // The camera's wall ray leaves out its target's layer: the player's, not
+    // the level's, or it would pass through every wall.
+    target->SetLayer(g.N().Layer());
 
     auto* shooter = camNode->AddComponent<ShooterGameCamera>();
     shooter->fovCube = fov;
@@ -213,14 +217,7 @@ void BuildLevelScene(int level) {
 
     Node* overlay = Node::Create("LevelOverlay");
     BuildLevelOverlay(overlay, *g);
-    if (level == 1) {
-        Node* help = Node::Create("InstructionScreen", overlay);
-        help->SetPosition({0, 0, 10});
-        auto* img = help->AddComponent<OverlayImage>();
-        img->texture = Textures::Get("panel");
-        img->pixelInset = {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-        help->AddComponent<InstructionScreen>();
-    }
+    if (level == 1) BuildInstructionScreen(overlay, row->totalEnm);
     Node::Create("AnalyticsHelper")->AddComponent<AnalyticsHelper>();
 }
 

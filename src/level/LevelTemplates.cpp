@@ -7,6 +7,7 @@
 #include "level/PlayerShot.h"
 #include "level/RagdollKit.h"
 #include "platform/Overlay.h"
+#include "ui/OverlayWording.h"
 
 namespace cl {
 
@@ -27,7 +28,7 @@ Template HeadShotLabelTemplate() {
     return Template("HeadShotLabel", [] {
         Node* root = Node::Create("HeadShotLabel");
         auto* t = root->AddComponent<OverlayText>();
-        t->text = "HEAD SHOT!";
+        SetWording(*t, "HEAD SHOT!");
         t->fontSize = 34;
         t->anchor = TextAnchor::MiddleCenter;
         t->alignment = TextAlignment::Center;

@@ -12,7 +12,23 @@ namespace cl {
 namespace {
 CanvasLayer* Layer() { return Engine::HasCurrent() ? Engine::Current().FindModule<CanvasLayer>() : nullptr; }
 
-float insetTop = 0, insetBottom = 0;
+float insetTop = 0, insetBottom = 0;    // what the canvases lay out with
+float wantedTop = 0, wantedBottom = 0;  // asked for; taken once no press is under way
+
+bool PressUnderWay() {
+    if (Input::TouchCount() > 0 || !Input::HeldTouches().empty()) return true;
+    for (int b = 0; b < 3; ++b)
+        if (Input::GetMouseButton(b) || Input::GetMouseButtonUp(b) || Input::HeldMouseButton(b) ||
+            Input::HeldMouseButtonUp(b))
+            return true;
+    return false;
+}
+
+void TakeWantedInsets() {
+    if (PressUnderWay()) return;
+    insetTop = wantedTop;
+    insetBottom = wantedBottom;
+}
 
 // The parent's rectangle relative to the parent's pivot, in its local units.
 Rect ParentRect(const Node& n) {
@@ -96,9 +112,12 @@ void RectTransform::FollowAnchors() {
 }
 
 void Canvas::SetScreenInsets(float top, float bottom) {
-    insetTop = std::max(0.0f, top);
-    insetBottom = std::max(0.0f, bottom);
+    wantedTop = std::max(0.0f, top);
+    wantedBottom = std::max(0.0f, bottom);
+    TakeWantedInsets();
 }
+
+void Canvas::ClearScreenInsets() { insetTop = insetBottom = wantedTop = wantedBottom = 0; }
 float Canvas::InsetTop() { return insetTop; }
 float Canvas::InsetBottom() { return insetBottom; }
 
@@ -170,9 +189,12 @@ void CanvasLayer::Join(Canvas* c) {
 void CanvasLayer::Leave(Canvas* c) { std::erase(live, c); }
 
 void CanvasLayer::AfterInput() {
+    TakeWantedInsets();
     auto list = live;  // a layout may switch canvases on or off
     for (Canvas* c : list) c->Layout();
 }
+
+void CanvasLayer::BeforeDraw() { AfterInput(); }
 
 std::vector<Canvas*> CanvasLayer::InDrawOrder() const {
     auto list = live;

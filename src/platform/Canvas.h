@@ -64,7 +64,13 @@ public:
     // out in the rest of the screen, except one that covers the whole screen
     // itself (wholeScreen), such as the layer that owns the strips.
     bool wholeScreen = false;
+    // New strips take effect at once when no press is under way, otherwise
+    // once every touch and mouse button is up: a held finger never has the
+    // layout move under it (a held button would take that as being carried
+    // off, and its tap would be lost).
     static void SetScreenInsets(float top, float bottom);
+    // Back to no strips at once, whatever the pointer does (a new or ending engine).
+    static void ClearScreenInsets();
     static float InsetTop();
     static float InsetBottom();
     // The part of the screen this canvas lays out in, in pixels.
@@ -117,6 +123,7 @@ class CanvasLayer : public EngineModule {
 public:
     const char* Name() const override { return "canvas"; }
     void AfterInput() override;
+    void BeforeDraw() override;
     bool ScreenRectOf(const Node& node, Rect& out) const override;
     // The last raycast-target image drawn under the point.
     Node* Pick(Vec2 screenPoint, float& distance) const override;

@@ -385,7 +385,8 @@ void Engine::Step(double dt) {
     for (auto& m : modules) m->FrameUpdate(Time::deltaTime);
     // 8. late calls
     RunLateUpdates();
-    // 9. drawing
+    // 9. drawing: the modules' last word (canvases lay out), then the render hook
+    for (auto& m : modules) m->BeforeDraw();
     if (renderHook) renderHook();
     // 10. destroys and scene loads
     EndOfFrame();

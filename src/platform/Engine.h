@@ -13,7 +13,8 @@
 //   6. tweens advance
 //   7. each module's FrameUpdate, in module order (navigation, animation, audio, adverts)
 //   8. LateUpdate
-//   9. drawing (the render hook, when a window exists)
+//   9. drawing: each module's BeforeDraw (canvases lay out again), then the
+//      render hook, when a window exists
 //  10. end of frame: delayed and queued destroys, then a requested scene load,
 //      then the memory of destroyed objects is freed
 //

@@ -19,6 +19,9 @@ public:
     // Once the frame's input is read, before pointer calls (canvases lay out).
     virtual void AfterInput() {}
     virtual void FrameUpdate(float dt) { (void)dt; }
+    // After LateUpdate, just before the frame is drawn (canvases lay out
+    // again, so what is drawn is what the next frame's presses meet).
+    virtual void BeforeDraw() {}
     virtual void OnSceneUnloading() {}
     virtual void OnSceneLoaded() {}
     // Screen rectangle of a node this module knows how to place (a canvas

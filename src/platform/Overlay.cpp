@@ -9,7 +9,7 @@
 
 namespace cl {
 
-Vec2 TextMeasure::Estimate(const std::string& text, int fontSize, const Font*, float lineSpacing) {
+Vec2 TextMeasure::Estimate(const std::string& text, int fontSize, const Font*, float lineSpacing, FontStyle) {
     const float size = fontSize > 0 ? static_cast<float>(fontSize) : 16.0f;
     int lines = 1, longest = 0, cur = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -45,7 +45,7 @@ bool OverlayImage::Showing() const { return IsLive() && enabled && N().VisibleIn
 bool OverlayImage::HitTest(Vec2 p) const { return ScreenRect().Contains(p); }
 
 Rect OverlayText::ScreenRect() const {
-    const Vec2 size = TextMeasure::Measure(text, fontSize, font.get(), lineSpacing);
+    const Vec2 size = TextMeasure::Measure(text, fontSize, font.get(), lineSpacing, fontStyle);
     const Vec2 o = OverlayOrigin(N()) + pixelOffset;
     const int a = static_cast<int>(anchor);
     const int col = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
@@ -70,8 +70,10 @@ Node* OverlayLayer::Pick(Vec2 p, float& distance) const {
     for (Node* n : Engine::Current().Nodes()) {
         if (!n->ActiveInHierarchy()) continue;
         bool hit = false;
-        if (auto* img = n->GetComponent<OverlayImage>(); img && img->Showing() && img->HitTest(p)) hit = true;
-        if (auto* txt = n->GetComponent<OverlayText>(); txt && txt->Showing() && txt->HitTest(p)) hit = true;
+        if (auto* img = n->GetComponent<OverlayImage>(); img && img->raycastTarget && img->Showing() && img->HitTest(p))
+            hit = true;
+        if (auto* txt = n->GetComponent<OverlayText>(); txt && txt->raycastTarget && txt->Showing() && txt->HitTest(p))
+            hit = true;
         if (hit && n->Position().z >= bestZ) {
             bestZ = n->Position().z;
             best = n;

@@ -22,6 +22,7 @@ public:
     Rect pixelInset{0, 0, 64, 64};
     Color color{0.5f, 0.5f, 0.5f, 0.5f};  // 0.5 grey draws the texture as it is; alpha 0.5 is opaque
     bool enabled = true;                    // drawn and hit-testable (separate from the component's own flag)
+    bool raycastTarget = true;              // false: drawn, but taps go to what lies under it
 
     Rect ScreenRect() const;
     bool HitTest(Vec2 screenPoint) const;
@@ -41,6 +42,7 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     bool rightToLeft = false;  // set for Arabic: the line reads from the right
     bool enabled = true;
+    bool raycastTarget = true;  // false: drawn, but taps go to what lies under it
 
     Rect ScreenRect() const;
     bool HitTest(Vec2 screenPoint) const;
@@ -63,13 +65,15 @@ public:
 };
 
 // Text measurement in pixels; the window's text renderer installs an exact
-// one, headless runs use a fixed-advance estimate.
+// one, headless runs use a fixed-advance estimate. The style counts: bold
+// glyphs are wider, and a text is drawn in its own style.
 struct TextMeasure {
-    using Fn = Vec2 (*)(const std::string& text, int fontSize, const Font* font, float lineSpacing);
+    using Fn = Vec2 (*)(const std::string& text, int fontSize, const Font* font, float lineSpacing, FontStyle style);
     static Fn measure;
-    static Vec2 Estimate(const std::string& text, int fontSize, const Font* font, float lineSpacing);
-    static Vec2 Measure(const std::string& text, int fontSize, const Font* font, float lineSpacing = 1.0f) {
-        return measure(text, fontSize, font, lineSpacing);
+    static Vec2 Estimate(const std::string& text, int fontSize, const Font* font, float lineSpacing, FontStyle style);
+    static Vec2 Measure(const std::string& text, int fontSize, const Font* font, float lineSpacing = 1.0f,
+                        FontStyle style = FontStyle::Normal) {
+        return measure(text, fontSize, font, lineSpacing, style);
     }
 };
 

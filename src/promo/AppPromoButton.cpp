@@ -104,6 +104,36 @@ std::string AppPromoButton::StripQuotes(std::string s) {
     return s;
 }
 
+// ---- the app list
+
+std::vector<std::string> AppPromoButton::SplitAppList(std::string body) {
+    std::erase_if(body, [](char c) { return c == '"' || c == '[' || c == ']'; });
+    // JSON may put blanks around every comma, and "[]" is no entry at all: an
+    // id is what stands between the commas, and a blank one is none.
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::vector<std::string> list;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = body.find(',', from);
+        size_t to = comma == std::string::npos ? body.size() : comma;
+        size_t at = from;
+        while (at < to && blank(body[at])) ++at;
+        while (to > at && blank(body[to - 1])) --to;
+        if (to > at) list.push_back(body.substr(at, to - at));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return list;
+}
+
+void AppPromoButton::LogAppList(const std::vector<std::string>& list) {
+    // The count and the first few: a list as long as the body cap allows,
+    // written out a flushed line at a time, would stall the frame for a second.
+    constexpr size_t kLogged = 5;
+    Log::Write("Promotion: " + std::to_string(list.size()) + " apps in the list");
+    for (size_t i = 0; i < list.size() && i < kLogged; ++i) Log::Write(list[i]);
+}
+
 // ---- the start sequence
 
 Vec2 AppPromoButton::ParentSize() const {
@@ -199,19 +229,8 @@ Routine AppPromoButton::FetchAppList(std::string category) {
         co_return;
     }
     if (!splittedAppIDsArray) {
-        std::string body = fetch->reply.body;
-        std::erase_if(body, [](char c) { return c == '"' || c == '[' || c == ']'; });
-        std::vector<std::string> list;
-        size_t from = 0;
-        for (;;) {
-            const size_t comma = body.find(',', from);
-            list.push_back(body.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-            if (comma == std::string::npos) break;
-            from = comma + 1;
-        }
-        std::erase(list, std::string("\n"));
-        for (const auto& entry : list) Log::Write(entry);
-        splittedAppIDsArray = std::move(list);
+        splittedAppIDsArray = SplitAppList(fetch->reply.body);
+        LogAppList(*splittedAppIDsArray);
     }
     auto& list = *splittedAppIDsArray;
     if (list.empty()) co_return;

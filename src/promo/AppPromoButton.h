@@ -101,6 +101,11 @@ public:
     // The platform's device identifier with everything but ASCII letters and digits removed.
     static std::string DeviceID();
     static std::string StripQuotes(std::string s);
+    // The app list reply: quotes and brackets removed, split at the commas,
+    // blanks trimmed from each id and blank ids dropped.
+    static std::vector<std::string> SplitAppList(std::string body);
+    // The list's size and its first few ids go to the log.
+    static void LogAppList(const std::vector<std::string>& list);
 
     static void RegisterStatics();
 

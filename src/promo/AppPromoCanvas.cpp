@@ -22,6 +22,9 @@ void AppPromoCanvas::Start() {
         instance = this;
         N().DontDestroyOnLoad();
     } else if (AppPromoTransform::isAdReadyStatic) {
+        // The anchor that made this copy goes on with the panel that stays;
+        // left pointing at a destroyed copy, its rotation would never show a slot again.
+        if (AppPromoTransform::appPromoCanvas.Get() == this) AppPromoTransform::appPromoCanvas = instance;
         Destroy(&N());
     }
 }

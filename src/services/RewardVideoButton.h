@@ -11,8 +11,8 @@ public:
     static constexpr const char* kUnavailableHeading = "Video Unavailable!";
     static constexpr const char* kUnavailableText = "Unable to load video.Please Check\nyour Internet Connection.";
 
-    // Bound to the button's press.
-    void WatchVideoRequest();
+    // Bound to the button's press; the lost panel's video command asks the same way.
+    static void WatchVideoRequest();
 
 protected:
     void OnButtonClicked() override { WatchVideoRequest(); }

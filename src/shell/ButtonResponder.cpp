@@ -7,6 +7,7 @@
 #include "platform/Time.h"
 #include "promo/AppPromoCanvas.h"
 #include "services/KWBridge.h"
+#include "services/RewardVideoButton.h"
 #include "shell/Monitor.h"
 #include "shell/PlayerSelection.h"
 #include "shell/PrefKeys.h"
@@ -80,7 +81,8 @@ void ButtonResponder::RunCommand(int n) {
         case 7:
             Time::timeScale = 1;
             HidePromotion();
-            KWBridge::LaunchRewardVideoAd();
+            // A video when one is loaded; otherwise the player is told there is none.
+            RewardVideoButton::WatchVideoRequest();
             break;
         case 8:
             Time::timeScale = 1;

@@ -1,5 +1,6 @@
 // The level controller headless, frame by frame, on a small scene of its own:
 // a floor, a wall ahead, the camera and the player with its references.
+#include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
 #include "level/LevelTemplates.h"
@@ -215,7 +216,7 @@ TEST_F(GamePlayTest, PauseFreezesAfterThePanelAndAnEarlyResumeKeepsTime) {
     g->ButtonPressed(3);
     Frame(40);
     EXPECT_EQ(Time::timeScale, 0);
-    EXPECT_EQ(g->text_Alert->text, "GamenPaused!!!");
+    EXPECT_EQ(g->text_Alert->text, "Game\nPaused!!!");  // the plain "n" is a line break
     g->ButtonPressed(4);
     EXPECT_EQ(Time::timeScale, 1);
 }
@@ -309,6 +310,82 @@ TEST_F(GamePlayTest, LevelScenesBuildWithTheirReferences) {
         EXPECT_EQ(Named("InstructionScreen") != nullptr, level == 1);
         EXPECT_EQ(GamePlay::playerStatus, level == 1 ? GamePlay::noStatus : GamePlay::actived);
     }
+}
+
+// A finger already on the screen as level 1 opens: its press reaches the
+// instruction screen before the screen's first frame, and must still let the
+// player go rather than be followed by the hold.
+TEST_F(GamePlayTest, APressInLevelOnesFirstFrameEndsTheInstructionScreen) {
+    Prefs::SetInt("selectedLevel", 1);
+    engine->LoadScene("level_1");
+    Frame();  // the scene is built at the end of this frame
+    ASSERT_EQ(engine->ActiveSceneName(), "level_1");
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::noStatus) << "held from the scene's creation";
+    const Vec2 at{Screen::width * 0.5f, Screen::height * 0.5f};
+    Input::QueuePointer(5, TouchPhase::Began, at);
+    Frame();
+    Input::QueuePointer(5, TouchPhase::Ended, at);
+    Frame(30);
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived);
+    EXPECT_EQ(EnemyManager::spawnEnemyFlag, 1);
+    EXPECT_EQ(Named("InstructionScreen"), nullptr);
+}
+
+// The camera keeps out of the level's walls: one put 1 m behind the player
+// pulls it in at once, in front of the wall, and it eases back out once the
+// wall is gone. The player itself, crouched, standing or running past the
+// cover triggers, never pulls it in.
+TEST_F(GamePlayTest, CameraPullsInFrontOfAWallBehindThePlayerButNeverForThePlayer) {
+    Prefs::SetInt("selectedLevel", 2);
+    engine->LoadScene("level_2");
+    Frame(90);
+    GamePlay* gp = GamePlay::instance.Get();
+    ASSERT_NE(gp, nullptr);
+    ShooterGameCamera* cam = gp->camerScriptObj.Get();
+    Node* camNode = cam->GetNode();
+    // The camera's own wall ray, from its close point to where it wants to be.
+    auto close = [&] {
+        return cam->cameraTarget->Position() + math::FromEuler({0, cam->angleH, 0}) * cam->closeOffset;
+    };
+    auto wayClear = [&] {
+        const Vec3 wanted = cam->smoothPlayerPos + math::FromEuler({0, cam->angleH, 0}) * cam->pivotOffset +
+                            math::FromEuler({-cam->angleV, cam->angleH, 0}) * cam->camOffset;
+        const Vec3 from = close();
+        return !Physics::Raycast(from, math::Normalize(wanted - from), math::Length(wanted - from) + 0.3f, cam->mask);
+    };
+    EXPECT_TRUE(wayClear()) << "crouched";
+    Monitor::backCam = true;
+    Frame(40);
+    EXPECT_TRUE(wayClear()) << "standing, the standing collider on";
+    Monitor::backCam = false;
+    Frame(40);
+
+    const Vec3 player = gp->N().Position();
+    Vec3 behind = -camNode->Forward();
+    behind.y = 0;
+    behind = math::Normalize(behind);
+    const float free = math::Length(camNode->Position() - close());
+    Node* wall = Node::Create("wall");
+    wall->SetTag("blocker");
+    wall->SetPosition(player + behind + Vec3(0, 1.5f, 0));
+    wall->SetRotation(math::LookRotation(behind));
+    wall->AddComponent<BoxCollider>()->size = {12, 5, 0.2f};
+    Frame(2);
+    EXPECT_LT(math::Dot(camNode->Position() - wall->Position(), behind), -0.1f) << "in front of the wall, not in it";
+    Destroy(wall);
+    Frame(3);
+    EXPECT_LT(math::Length(camNode->Position() - close()), free - 0.3f) << "it eases out, it does not jump";
+    Frame(120);
+    EXPECT_NEAR(math::Length(camNode->Position() - close()), free, 0.05f);
+
+    gp->ButtonPressed(1);
+    bool clear = true;
+    for (int i = 0; i < 600 && GamePlay::playerStatus != GamePlay::actived; ++i) {
+        Frame();
+        clear = clear && wayClear();
+    }
+    EXPECT_TRUE(clear) << "running, with the cover trigger on";
+    EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived);
 }
 
 TEST_F(GamePlayTest, CoverChangeRunsToTheRightAndMirrorsTheModel) {

@@ -1,7 +1,10 @@
 // Whole levels played by the built game through the automation runner: a
 // player who does nothing is shot down behind cover, and one who holds fire
-// at the soldiers in front kills and counts them. Both shipped layouts.
+// while sweeping the view across the soldiers in front kills and counts them.
+// Both shipped layouts.
 #include "support/GameRun.h"
+
+#include <cmath>
 
 namespace cl::test {
 namespace {
@@ -35,19 +38,21 @@ TEST_F(LevelRunTest, WithNoInputThePlayerIsShotDownAndTheHudLost) {
     }
 }
 
-// The view lifted to chest height, fire held from the tenth second, and the
-// view swept slowly (3 degrees a second) across the soldiers' cover points
+// The view lifted to chest height with the up key, fire held from the tenth
+// second, and the view swept by mouse drags (1.5 pixels every sixth frame:
+// 3 degrees a second) back and forth across the soldiers' cover points
 // ahead of the left cover: shots are spent, soldiers die, and the spawner's
 // counter and the HUD's label agree.
 std::string SweepWhileFiring() {
     std::string s = "{\"frame\": 300, \"axis\": {\"name\": \"Vertical\", \"value\": 0.04}}\n"
                     "{\"frame\": 400, \"axis\": {\"name\": \"Vertical\", \"value\": 0}}\n"
-                    "{\"frame\": 400, \"axis\": {\"name\": \"Horizontal\", \"value\": -0.05}}\n"
                     "{\"frame\": 600, \"key\": {\"name\": \"Jump\", \"down\": true}}\n";
-    float turn = 0.05f;
-    for (int frame = 700; frame < 5400; frame += 800, turn = -turn)
-        s += "{\"frame\": " + std::to_string(frame) + ", \"axis\": {\"name\": \"Horizontal\", \"value\": " +
-             std::to_string(turn) + "}}\n";
+    // Left until frame 700, then right and left in turn every 800 frames.
+    for (int frame = 400; frame < 5400; frame += 6) {
+        const bool left = frame < 700 || (frame - 700) / 800 % 2 == 1;
+        s += "{\"frame\": " + std::to_string(frame) + ", \"look\": {\"dx\": " + (left ? "-1.5" : "1.5") +
+             ", \"dy\": 0}}\n";
+    }
     return s;
 }
 
@@ -56,9 +61,12 @@ TEST_F(LevelRunTest, HoldingJumpKillsSoldiersAndCountsThem) {
         SCOPED_TRACE(scene);
         auto d = Run(scene, 5400, SweepWhileFiring());
         ASSERT_FALSE(d.is_discarded());
+        // The view has turned off the straight line ahead, and the sweep finds
+        // more to hit than a fixed gaze does (2 to 4 kills, 230 to 270 hits).
+        EXPECT_GT(std::abs(d["FireBullets"]["horizontalVar"].get<float>()), 5.0f);
         const int killed = d["EnemyManager"]["enemiesKilled"].get<int>();
-        EXPECT_GE(killed, 2);
-        EXPECT_GT(d["GamePlay"]["bulletUsed"].get<int>(), 100);
+        EXPECT_GE(killed, 3);
+        EXPECT_GT(d["GamePlay"]["bulletUsed"].get<int>(), 290);
         EXPECT_EQ(d["Monitor"]["enemiesLabel"],
                   std::to_string(killed) + "/" + std::to_string(d["EnemyManager"]["totalEnm"].get<int>()));
         EXPECT_EQ(game.Log().find("automation:"), std::string::npos) << game.Log();

@@ -1,11 +1,14 @@
 // The level controller's warnings headless in real level scenes: the grenade
 // warning and its gate, the bot explanations, and the first-grenade lesson of
 // level 5 from arming to the end.
+#include "art/Models.h"
 #include "enemies/BombThrow.h"
+#include "enemies/Bots.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "level/GamePlay.h"
 #include "level/LevelScene.h"
+#include "level/LevelWorld.h"
 #include "platform/Random.h"
 #include "platform/anim/Animation.h"
 #include "platform/physics/Physics.h"
@@ -25,6 +28,16 @@ protected:
         engine->LoadScene(LevelSceneName(level));
         Frame(3);
         return GamePlay::instance.Get();
+    }
+    // Level 5 up to its first ground soldier, the lesson grenadier.
+    Enemy* LessonGrenadier() {
+        Enemy* bomber = nullptr;
+        EXPECT_TRUE(RunUntil([&] {
+            for (Node* n : engine->Nodes())
+                if (auto* e = n->GetComponent<Enemy>(); e && e->enmType != Enemy::sniper) bomber = e;
+            return bomber != nullptr;
+        }, 60 * 30));
+        return bomber;
     }
     // Seconds of game time until the condition holds.
     double SecondsUntil(const std::function<bool()>& cond, int maxFrames) {
@@ -68,13 +81,16 @@ TEST_F(Warnings, BotExplanationStaysSevenSecondsAndASecondOneReplacesTheText) {
     g->ShowBotInformation(1);
     EXPECT_TRUE(g->gui_Alert->enabled);
     EXPECT_TRUE(g->text_Alert->enabled);
-    EXPECT_EQ(g->text_Alert->text, "When you see a Botnindicator,Try to Shoot it\nOr change cover pointnWhen it start blinking");
+    // The plain "n"s are line breaks.
+    EXPECT_EQ(g->text_Alert->text, "When you see a Bot\nindicator,Try to Shoot it\nOr change cover point\nWhen it start blinking");
     const Rect r = g->gui_Alert->pixelInset;
     EXPECT_EQ(r.x, W * 4 / 480);
     EXPECT_EQ(r.y, H * 205 / 320);
     EXPECT_EQ(r.width, W * 190 / 480);
     EXPECT_EQ(r.height, H * 70 / 320);
-    EXPECT_EQ(g->text_Alert->fontSize, W * 14 / 480);
+    // At most the grid's size, smaller only as far as the panel needs.
+    EXPECT_LE(g->text_Alert->fontSize, W * 14 / 480);
+    EXPECT_GE(g->text_Alert->fontSize, W * 12 / 480);
     EXPECT_EQ(g->text_Alert->pixelOffset, Vec2(W * -230 / 480, H * 113 / 320));
     const double on = SecondsUntil([&] { return !g->gui_Alert->enabled; }, 60 * 8);
     EXPECT_NEAR(on, 7.0, 1.5 / 60);
@@ -201,6 +217,89 @@ TEST_F(Warnings, FirstGrenadeLessonFromArmingToTheEnd) {
     EXPECT_NEAR(math::Distance(landed, where), 0, 0.05f);
     Frame(60);
     EXPECT_EQ(bomber->shootFlag, 0) << "the grenadier sat down";
+}
+
+// No shot can reach the lesson grenadier, not even in the head, until the
+// lesson ends; then its head can be shot again.
+TEST_F(Warnings, TheLessonGrenadierTakesNoShotAnywhereUntilTheLessonEnds) {
+    GamePlay* g = Load(5, true);
+    ASSERT_NE(g, nullptr);
+    Enemy* bomber = LessonGrenadier();
+    ASSERT_NE(bomber, nullptr);
+    ASSERT_EQ(bomber->enmType, Enemy::grenadier);
+    Node* head = bomber->N().FindDeep("head");
+    ASSERT_NE(head, nullptr);
+    // Every collider a shot's ray could meet is off.
+    auto noneInTheWay = [&] {
+        for (Collider* c : bomber->N().GetComponentsInChildren<Collider>(true))
+            if (c->Enabled() && (Layers::DefaultRaycastMask & (1u << c->N().Layer()))) return false;
+        return true;
+    };
+    // Shots aimed straight at its head from three sides: does any reach it?
+    auto shotReachesIt = [&] {
+        const Vec3 at = head->Position() + Vec3(0, 0.13f, 0);
+        for (Vec3 from : {at + Vec3(0, 3, 0), at + Vec3(0, 0, -3), at + Vec3(3, 0, 0)}) {
+            RaycastHit h;
+            if (!Physics::Raycast(from, math::Normalize(at - from), h, 3.5f)) continue;
+            for (Node* n = h.node; n; n = n->Parent())
+                if (n == bomber->GetNode()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(noneInTheWay());
+    EXPECT_FALSE(shotReachesIt());
+    ASSERT_TRUE(RunUntil([&] { return GamePlay::playerStatus == GamePlay::noStatus; }, 60 * 60));
+    EXPECT_TRUE(noneInTheWay()) << "still none while it holds the grenade";
+    EXPECT_FALSE(shotReachesIt());
+
+    GamePlay::oneTimeFlag = 3;  // as the cover button does
+    g->DeactiveIndicator();
+    Frame(2);
+    EXPECT_EQ(head->Layer(), Layers::Default);
+    EXPECT_TRUE(shotReachesIt());
+}
+
+// A drum's blast still kills it: on its way to cover or frozen mid-throw, the
+// lesson then ends as if the grenade had landed, and the level goes on.
+TEST_F(Warnings, ABlastKillingTheLessonGrenadierEndsTheLessonAsIfItsGrenadeHadLanded) {
+    for (bool frozen : {true, false}) {
+        SCOPED_TRACE(frozen ? "frozen mid-throw" : "on its way to cover");
+        GamePlay* g = Load(5, frozen);  // the hub once, for the grenade marker
+        ASSERT_NE(g, nullptr);
+        Enemy* bomber = LessonGrenadier();
+        ASSERT_NE(bomber, nullptr);
+        ASSERT_EQ(GamePlay::oneTimeFlag, 1);
+        Ref<Node> grenade;
+        if (frozen) {
+            ASSERT_TRUE(RunUntil([&] { return GamePlay::playerStatus == GamePlay::noStatus; }, 60 * 60));
+            grenade = g->bombPrefab1;
+            ASSERT_TRUE(grenade);
+        }
+        // A drum as the level builds one, right beside it, shot to pieces.
+        Node* drum = art::BuildDrum();
+        drum->SetPosition(bomber->N().Position() + Vec3(1, 0, 0));
+        AddDrumColliders(drum);
+        auto* blast = drum->Child(0)->AddComponent<Blast>();
+        blast->blastableItem = drum;
+        Frame(3);
+        EnemyManager* spawner = EnemyManager::instance.Get();
+        const int spawned = spawner->countSpawnEnemies;
+        RaycastHit h;
+        for (int hit = 0; hit < 5; ++hit) blast->ReduceHealth(h, 1);
+        Frame(3);
+        EXPECT_TRUE(bomber->DeathCounted()) << "the blast took it";
+        EXPECT_EQ(GamePlay::oneTimeFlag, 3);
+        EXPECT_EQ(EnemyManager::spawnEnemyFlag, 1);
+        EXPECT_EQ(GamePlay::bombThrowFlag, 1);
+        EXPECT_TRUE(g->rightBtn->N().ActiveSelf()) << "the way to the other cover is open";
+        EXPECT_EQ(GamePlay::playerStatus, GamePlay::actived) << "the player is not held";
+        EXPECT_FALSE(g->gui_bomb->enabled);
+        Frame(30);
+        EXPECT_FALSE(grenade) << "no grenade is left hanging";
+        EXPECT_EQ(Monitor::alertStatus, 0);
+        EXPECT_FALSE(g->gui_indicator->enabled) << "the pointer stopped blinking";
+        EXPECT_TRUE(RunUntil([&] { return spawner->countSpawnEnemies > spawned; }, 60 * 20)) << "soldiers come again";
+    }
 }
 
 }  // namespace cl::test

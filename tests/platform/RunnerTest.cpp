@@ -267,6 +267,27 @@ TEST_F(RunnerTest, AHoldOfAnyLengthIsClamped) {
     }
 }
 
+// A look line drags the platform's pointer (a finger, or the mouse on a
+// desktop) and turns the view as a player's drag of those pixels does: five
+// pixels a degree at 60 frames a second and sensitivity 1.
+TEST_F(RunnerTest, ALookLineTurnsTheViewAsADragDoes) {
+    for (const char* platform : {"android", "other"}) {
+        SCOPED_TRACE(platform);
+        auto d = game.Run(std::string("--frames 80 --scene level_3 --platform ") + platform,
+                          "{\"frame\": 30, \"look\": {\"dx\": 100, \"dy\": 0}}\n"
+                          "{\"frame\": 50, \"look\": {\"dx\": -50, \"dy\": -20, \"x\": 500, \"y\": 400}}\n"
+                          "{\"frame\": 60, \"look\": {\"dx\": 10}}\n"
+                          "{\"frame\": 61, \"look\": {\"dx\": 1, \"dy\": 1, \"x\": 5}}\n");
+        ASSERT_FALSE(d.is_discarded());
+        ASSERT_EQ(d["scene"], "level_3");
+        EXPECT_NEAR(d["FireBullets"]["horizontalVar"].get<float>(), 10.0f, 1e-3f);
+        EXPECT_LT(d["FireBullets"]["verticalVar"].get<float>(), -3.9f) << "tilted down by four degrees";
+        const std::string log = game.Log();
+        EXPECT_TRUE(Has(log, "automation: line 3: look wants dx and dy")) << log;
+        EXPECT_TRUE(Has(log, "automation: line 4: look's start wants both x and y")) << log;
+    }
+}
+
 TEST_F(RunnerTest, AWindowRunKeepsTheGamesLinesInTheLog) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";

@@ -6,11 +6,13 @@
 #include "platform/Settings.h"
 #include "platform/image/AnimatedImage.h"
 #include "platform/net/Browser.h"
+#include "platform/net/Http.h"
 #include "promo/AppPromoButton.h"
 #include "promo/AppPromoCanvas.h"
 #include "promo/AppPromoFrame.h"
 #include "promo/AppPromoTransform.h"
 #include "promo/PromoTestServer.h"
+#include "shell/ButtonResponder.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
@@ -156,6 +158,10 @@ TEST_F(PromoTest, ListsOfThreeTwoAndOneGiveThePicksOfTheProtocol) {
         {"[\"a.one\",\"b.two\",\"c.three\"]", {"a.one", "b.two", "c.three"}},
         {"[\"a.one\",\"b.two\"]", {"a.one", "b.two", "b.two"}},
         {"[\"a.one\"]", {"a.one", "a.one", "a.one"}},
+        // JSON as it is usually written: blanks after the commas, or one id a line.
+        {"[\"a.one\", \"b.two\", \"c.three\"]", {"a.one", "b.two", "c.three"}},
+        {"[\n  \"a.one\",\n  \"b.two\"\r\n]\n", {"a.one", "b.two", "b.two"}},
+        {"[\"a.one\",,\"b.two\", ]", {"a.one", "b.two", "b.two"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
@@ -174,6 +180,51 @@ TEST_F(PromoTest, ListsOfThreeTwoAndOneGiveThePicksOfTheProtocol) {
         // The link of the last pick is the one cached.
         EXPECT_EQ(Prefs::GetString("PromoStoreLink").rfind("https://play.google.com/store/apps/details?id=", 0), 0u);
     }
+}
+
+TEST_F(PromoTest, AnEmptyListAsksForNothingAndKeepsTheSavedLink) {
+    const std::string saved = "https://play.google.com/store/apps/details?id=org.coverline.saved";
+    for (const char* list : {"[]", "[ ]", "[\"\", \" \"]", ""}) {
+        SCOPED_TRACE(list);
+        TearDown();
+        SetUp();
+        {
+            std::lock_guard lock(server.mutex);
+            server.list = list;
+        }
+        Prefs::SetString("PromoStoreLink", saved);
+        const int lists = server.Count("getallappidsfromdeviceid");
+        const int asked = server.Count("getorientationfromappid") + server.Count("getimagefromappid");
+        BootToMenu();
+        ASSERT_TRUE(RunUntil([&] { return server.Count("getallappidsfromdeviceid") - lists == 3; }));
+        Settle(60);
+        ASSERT_TRUE(AppPromoButton::splittedAppIDsArray);
+        EXPECT_TRUE(AppPromoButton::splittedAppIDsArray->empty());
+        EXPECT_EQ(server.Count("getorientationfromappid") + server.Count("getimagefromappid"), asked);
+        EXPECT_EQ(Prefs::GetString("PromoStoreLink"), saved);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(i)->ClickedAppID.empty());
+    }
+}
+
+TEST_F(PromoTest, AListAsLargeAsTheCapIsCountedInTheLogNotWrittenOut) {
+    std::string list = "[";
+    int ids = 0;
+    for (; list.size() < (1u << 20) - 64; ++ids) list += (ids ? ", \"org.example.app" : "\"org.example.app") + std::to_string(ids) + "\"";
+    list += "]";
+    ASSERT_LE(list.size(), Http::settings.maxTextBody);
+    {
+        std::lock_guard lock(server.mutex);
+        server.list = list;
+    }
+    BootToMenu();
+    ASSERT_TRUE(RunUntil([] { return AppPromoButton::splittedAppIDsArray.has_value(); }));
+    Settle(30);
+    EXPECT_EQ(AppPromoButton::splittedAppIDsArray->size(), static_cast<size_t>(ids - 3));  // three picks taken
+    EXPECT_TRUE(log->Contains("Promotion: " + std::to_string(ids) + " apps in the list"));
+    EXPECT_TRUE(log->Contains("org.example.app0"));
+    EXPECT_TRUE(log->Contains("org.example.app4"));
+    EXPECT_FALSE(log->Contains("org.example.app5"));
+    EXPECT_LT(log->Lines().size(), 200u);
 }
 
 TEST_F(PromoTest, AFailedListFallsBackToTheSavedLinkOrTheDefaultApp) {
@@ -366,6 +417,29 @@ TEST_F(PromoTest, ALaterPanelCopyRemovesItselfOnceASlotWasShown) {
     EXPECT_EQ(AppPromoCanvas::instance.Get(), first);
     EXPECT_EQ(engine->FindComponents<AppPromoCanvas>(true).size(), 1u);
     EXPECT_EQ(AppPromoTransform::appPromoFramesStatic->at(0)->GetNode()->Root(), &first->N());
+}
+
+TEST_F(PromoTest, TheMenuRotationGoesOnAfterEveryReturnFromAnotherScene) {
+    BootAndShowSlotZeroFirst();
+    if (HasFatalFailure()) return;
+    // Help and back, the level map and back (command 1 at level 1), help and back again:
+    // each later menu brings a panel copy that removes itself.
+    for (int away : {2, 1, 2}) {
+        SCOPED_TRACE(away);
+        ButtonResponder::RunCommand(away);
+        Settle(60);
+        ASSERT_NE(engine->ActiveSceneName(), "FirstScene");
+        ButtonResponder::RunCommand(3);
+        Frame();
+        ASSERT_EQ(engine->ActiveSceneName(), "FirstScene");
+        const int before = server.Count("appidimpressioncount");
+        // 11 s of game time at the menu: a slot on show 0.3 s in, then the next every 5 s.
+        Frame(660);
+        Settle(20);  // the last report reaches the server
+        EXPECT_GE(server.Count("appidimpressioncount") - before, 3);
+        EXPECT_EQ(AppPromoTransform::appPromoCanvas.Get(), AppPromoCanvas::instance.Get());
+        EXPECT_EQ(engine->FindComponents<AppPromoCanvas>(true).size(), 1u);
+    }
 }
 
 TEST(PromoIds, RequestFormCannotChangeTheRequest) {

@@ -49,6 +49,20 @@ TEST_F(AdvertRunTest, FillAndLatencyDecideWhatIsLoaded) {
     }
 }
 
+TEST_F(AdvertRunTest, ATapInAnyFrameAroundTheBannersArrivalReachesTheButton) {
+    // The banner comes 0.5 s in (frame 30) and the menu moves up out of its
+    // strip; button 1 at level 1 opens the level map. A tap is held two frames.
+    for (int frame = 26; frame <= 34; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::string input = dir + "/input.txt";
+        std::ofstream(input) << "{\"frame\": " << frame << ", \"tap_button\": 1}\n";
+        const AdvertRun r = Game("--frames 45 --ad-fill 1 --input " + input);
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_TRUE(r.dump["AdvertHandler"]["bannerLoaded"]);
+        EXPECT_EQ(r.dump["scene"], "AreaScene");
+    }
+}
+
 TEST_F(AdvertRunTest, BadAdvertOptionsExitWithTwo) {
     for (const std::string args : {"--ad-fill 1.5", "--ad-fill -0.1", "--ad-fill lots", "--ad-latency -1"}) {
         SCOPED_TRACE(args);

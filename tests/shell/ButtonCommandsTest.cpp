@@ -1,5 +1,6 @@
 // Numbered button commands: preference writes, hub codes, time scale and
 // the scene each one loads.
+#include "platform/ads/HouseAds.h"
 #include "services/KWBridge.h"
 #include "shell/ButtonResponder.h"
 #include "shell/ButtonListenerCS.h"
@@ -227,6 +228,7 @@ TEST_F(Commands, ContinueOnTheLostScreenReloadsTheLevel) {
 }
 
 TEST_F(Commands, WatchAVideoAndGiveUp) {
+    engine->Module<ads::HouseAds>().settings.fill = 0;
     BootToMenu();
     int asked = 0;
     KWBridge::OnLaunchRewardVideoAd.Join(this, "count", [&] { ++asked; });
@@ -234,7 +236,10 @@ TEST_F(Commands, WatchAVideoAndGiveUp) {
     Time::timeScale = 0.001f;
     Frame();
     Tap("videoButton7");
-    EXPECT_EQ(asked, 1);
+    // No video to show: the player is told so rather than left waiting.
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(*Monitor::responseHeading, "Video Unavailable!");
+    EXPECT_EQ(Monitor::alertStatus, Monitor::alertMessageShown);
     EXPECT_FLOAT_EQ(Time::timeScale, 1);
     Monitor::alertStatus = 0;
     Tap("giveUpButton10");  // no level running: nothing to end

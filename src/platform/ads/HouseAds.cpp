@@ -198,13 +198,13 @@ void HouseBanner::LoadAd(const AdRequest&) { StartLoad(*this); }
 
 HouseAds::HouseAds() : impl(std::make_shared<Impl>()) {
     impl->settings = &settings;
-    Canvas::SetScreenInsets(0, 0);
+    Canvas::ClearScreenInsets();
 }
 
 HouseAds::~HouseAds() {
     // Nodes are the engine's and may already be gone; only the shared state is ours.
     if (impl->showing != Showing::none) Input::HoldPointer(false);
-    Canvas::SetScreenInsets(0, 0);
+    Canvas::ClearScreenInsets();
 }
 
 void HouseAds::SetCreatives(std::vector<Creative> list, Look look) {

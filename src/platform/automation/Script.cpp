@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -114,7 +115,25 @@ void Script::Press(long frame, Vec2 at, long releaseFrame) {
     releases.push_back({std::max(releaseFrame, frame + 1), id, at});
 }
 
+// A drag as a finger or the mouse makes it: down in one frame, moved by `by`
+// in the next (the look reads movement only from a touch that is already
+// down), up in the one after.
+void Script::Drag(long frame, Vec2 from, Vec2 by) {
+    const int id = nextPointerId++;
+    Input::QueuePointer(id, TouchPhase::Began, from);
+    moves.push_back({frame + 1, id, from + by});
+    releases.push_back({frame + 2, id, from + by});
+}
+
 void Script::Apply(long frame, Engine& engine) {
+    for (auto it = moves.begin(); it != moves.end();) {
+        if (it->frame <= frame) {
+            Input::QueuePointer(it->id, TouchPhase::Moved, it->position);
+            it = moves.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Releases first, so a press and a release of different pointers in one frame keep file order.
     for (auto it = releases.begin(); it != releases.end();) {
         if (it->frame <= frame) {
@@ -196,6 +215,24 @@ void Script::Do(const Action& a, Engine& engine) {
                 return;
             }
             Input::QueueAxis(k["name"].get<std::string>(), k["value"].get<float>());
+        } else if (j.contains("look")) {
+            const auto& l = j["look"];
+            if (!l.is_object() || !l.contains("dx") || !l.contains("dy") || !l["dx"].is_number() || !l["dy"].is_number()) {
+                Fail("look wants dx and dy in pixels (and may take the drag's start, x and y)", a.line);
+                return;
+            }
+            const Vec2 by{l["dx"].get<float>(), l["dy"].get<float>()};
+            // From the screen's centre, where no button sits, unless told otherwise.
+            Vec2 from{Screen::width * 0.5f, Screen::height * 0.5f};
+            if ((l.contains("x") || l.contains("y")) && !ReadPoint(l, from)) {
+                Fail("look's start wants both x and y", a.line);
+                return;
+            }
+            if (!std::isfinite(by.x) || !std::isfinite(by.y) || !std::isfinite(from.x) || !std::isfinite(from.y)) {
+                Fail("look's pixels are out of range", a.line);
+                return;
+            }
+            Drag(a.frame, from, by);
         } else if (j.contains("mouse")) {
             const auto& m = j["mouse"];
             Vec2 p;

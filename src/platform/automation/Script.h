@@ -36,7 +36,9 @@ private:
     struct Release { long frame; int id; Vec2 position; };
     void Do(const Action& a, Engine& engine);
     void Press(long frame, Vec2 at, long releaseFrame);
+    void Drag(long frame, Vec2 from, Vec2 by);
     std::vector<Action> actions;   // sorted by frame, stable
+    std::vector<Release> moves;    // a drag's step, the frame after its press
     std::vector<Release> releases;
     size_t next = 0;
     int nextPointerId = 100;

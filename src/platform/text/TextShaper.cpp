@@ -318,17 +318,17 @@ ShapedText Shaper::Shape(const std::string& utf8, int fontSize, const Font* font
     return out;
 }
 
-Vec2 Shaper::Measure(const std::string& utf8, int fontSize, const Font* font, float lineSpacing) {
-    return Shape(utf8, fontSize, font, font && font->name == "Bold" ? FontStyle::Bold : FontStyle::Normal,
-                 lineSpacing).size;
+Vec2 Shaper::Measure(const std::string& utf8, int fontSize, const Font* font, float lineSpacing, FontStyle style) {
+    if (style == FontStyle::Normal && font && font->name == "Bold") style = FontStyle::Bold;
+    return Shape(utf8, fontSize, font, style, lineSpacing).size;
 }
 
 void Shaper::InstallMeasure() {
     if (!Get().Available()) return;
-    TextMeasure::measure = [](const std::string& t, int size, const Font* font, float spacing) {
+    TextMeasure::measure = [](const std::string& t, int size, const Font* font, float spacing, FontStyle style) {
         Shaper& s = Get();
-        if (!s.Available()) return TextMeasure::Estimate(t, size, font, spacing);
-        return s.Measure(t, size, font, spacing);
+        if (!s.Available()) return TextMeasure::Estimate(t, size, font, spacing, style);
+        return s.Measure(t, size, font, spacing, style);
     };
 }
 

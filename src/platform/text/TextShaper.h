@@ -82,7 +82,8 @@ public:
     // it follows the first strong character.
     ShapedText Shape(const std::string& utf8, int fontSize, const Font* font, FontStyle style,
                      float lineSpacing, bool rightToLeft = false);
-    Vec2 Measure(const std::string& utf8, int fontSize, const Font* font, float lineSpacing);
+    Vec2 Measure(const std::string& utf8, int fontSize, const Font* font, float lineSpacing,
+                 FontStyle style = FontStyle::Normal);
 
     // Installs Measure as the engine's text measure when fonts are available.
     static void InstallMeasure();
