@@ -64,6 +64,7 @@ private:
     Ref<Node> target;         // the enemy being aimed at
     double targetSince = 0;
     double lastTargetSeen = -10;
+    bool aimHead = true;      // a soldier's head rather than the chest
     Vec2 aimOffset{0, 0};
     double aimOffsetAt = -10;
     double threatSince = -1;

@@ -189,8 +189,7 @@ Vec2 Autoplayer::TurnDrag(float dx, float dy, float pixelsPerDegree) const {
 
 void Autoplayer::Fight(Engine& engine) {
     GamePlay* g = GamePlay::instance.Get();
-    const bool head = Uniform(0, 1) < skill.headAim;
-    std::vector<Mark> marks = VisibleEnemies(engine, head);
+    std::vector<Mark> marks = VisibleEnemies(engine, aimHead);
     Vec2 fireAt{0, 0};
     if (Node* fire = Shown(engine, "fireButton")) {
         Rect r;
@@ -212,6 +211,7 @@ void Autoplayer::Fight(Engine& engine) {
         if (pick) {
             target = pick->owner;
             targetSince = now;
+            aimHead = Uniform(0, 1) < skill.headAim;  // the next soldier: head or chest
         }
     }
     if (!pick) {
