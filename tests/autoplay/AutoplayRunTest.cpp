@@ -94,7 +94,7 @@ TEST_F(AutoplayRunTest, InTheArenaItScoresContinuesWithKeysAndElseGoesHome) {
     d = game.Run("--seed 1 --scene ArenaScene --autoplay --frames 10000", "");
     EXPECT_NE(game.Log().find("Analytics progression Start Start_Level_1\n"), std::string::npos) << game.Log();
     // With keys, it pays to go on after a fall.
-    d = game.Run("--seed 1 --scene ArenaScene --autoplay --frames 9000 --pref-int available_Keys=5", "");
+    d = game.Run("--seed 1 --scene ArenaScene --autoplay --frames 9000 --pref-int available_Keys=5 --pref-int comeOnceFlag11=1", "");
     ASSERT_FALSE(d.is_discarded());
     EXPECT_EQ(d["scene"], "ArenaScene");
     EXPECT_LT(d["prefs"]["available_Keys"].get<int>(), 5);
