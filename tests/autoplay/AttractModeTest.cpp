@@ -55,7 +55,7 @@ protected:
         o.dataDir = dir;
         o.logFile = dir + "/log.txt";
         o.attractAfter = 2;
-        EXPECT_EQ(Run(o), 0);
+        EXPECT_EQ(cl::Run(o), 0);
         return ReadWholeFile(dir + "/log.txt");
     }
     std::string dir = MakeTempDir();
