@@ -3,12 +3,12 @@
 #include "level/LevelKinds.h"
 #include "platform/Log.h"
 #include "platform/StaticState.h"
+#include "platform/TextFile.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace cl {
@@ -16,6 +16,10 @@ namespace cl {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A table of 999 rows is some 200 KB; a layout at every limit below, pretty-printed, under 1 MB.
+constexpr size_t kMaxTableBytes = 1 << 20;
+constexpr size_t kMaxLayoutBytes = 4 << 20;
 
 // Reads one data file, keeping the first fault with the field it was found in.
 class Reader {
@@ -30,15 +34,14 @@ public:
         Log::Write("Level data \"" + file + "\": " + (field.empty() ? "" : field + ": ") + problem);
     }
 
-    std::optional<Json> Parse() {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Fail("", "cannot open the file");
-            return std::nullopt;
+    std::optional<Json> Parse(size_t maxBytes) {
+        std::string text, error;
+        switch (ReadTextFile(file, maxBytes, text, error)) {
+        case TextFileRead::Ok: break;
+        case TextFileRead::Missing: Fail("", "cannot open the file (" + error + ")"); return std::nullopt;
+        case TextFileRead::Refused: Fail("", error); return std::nullopt;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        Json j = Json::parse(text.str(), nullptr, false);
+        Json j = Json::parse(text, nullptr, false);
         if (j.is_discarded()) {
             Fail("", "not valid JSON");
             return std::nullopt;
@@ -79,14 +82,17 @@ public:
         return v->get<std::string>();
     }
 
-    bool Vector(const Json& v, const std::string& field, Vec3& out) {
+    // Three numbers, each within `reach` of 0.
+    bool Vector(const Json& v, const std::string& field, Vec3& out, double reach = kLayoutReach) {
+        const std::string expected = "expected three numbers [x, y, z], each from " + Number(-reach) + " to " +
+                                     Number(reach);
         if (!v.is_array() || v.size() != 3) {
-            Fail(field, "expected three numbers [x, y, z]");
+            Fail(field, expected);
             return false;
         }
         for (int i = 0; i < 3; ++i) {
-            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) || std::fabs(v[i].get<double>()) > 1e5) {
-                Fail(field, "expected three numbers [x, y, z]");
+            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) || std::fabs(v[i].get<double>()) > reach) {
+                Fail(field, expected);
                 return false;
             }
             out[i] = v[i].get<float>();
@@ -95,8 +101,14 @@ public:
     }
 
     // A required or optional point; `out` keeps its value when the key is absent.
-    void Point(const Json& obj, const std::string& key, const std::string& where, Vec3& out, bool required = true) {
-        if (const Json* v = Field(obj, key, where, required)) Vector(*v, Join(where, key), out);
+    void Point(const Json& obj, const std::string& key, const std::string& where, Vec3& out, bool required = true,
+               double reach = kLayoutReach) {
+        if (const Json* v = Field(obj, key, where, required)) Vector(*v, Join(where, key), out, reach);
+    }
+
+    // Turns are only angles: any size of them is harmless.
+    void Angles(const Json& obj, const std::string& key, const std::string& where, Vec3& out) {
+        Point(obj, key, where, out, false, 1e5);
     }
 
     std::vector<Vec3> Points(const Json& obj, const std::string& key, size_t atLeast) {
@@ -105,6 +117,10 @@ public:
         if (!v) return out;
         if (!v->is_array()) {
             Fail(key, "expected a list of points");
+            return out;
+        }
+        if (v->size() > kMaxLayoutPoints) {
+            Fail(key, "expected at most " + std::to_string(kMaxLayoutPoints) + " points");
             return out;
         }
         for (size_t i = 0; i < v->size(); ++i) {
@@ -124,6 +140,12 @@ public:
             Fail(key, "expected a list of placed things");
             return out;
         }
+        things += v->size();
+        if (things > kMaxLayoutThings) {
+            Fail(key, "more than " + std::to_string(kMaxLayoutThings) +
+                          " placed things in all (coverBlocks, walls, props, drums, enemyCovers and lights together)");
+            return out;
+        }
         for (size_t i = 0; i < v->size(); ++i) {
             const std::string where = key + "[" + std::to_string(i) + "]";
             const Json& e = (*v)[i];
@@ -137,10 +159,17 @@ public:
             if (!Failed() && (!kind || !KindFitsGroup(*kind, group)))
                 Fail(Join(where, "kind"), "\"" + p.kind + "\" is not one of " + KindNames(group));
             Point(e, "position", where, p.position);
-            Point(e, "euler", where, p.euler, false);
+            Angles(e, "euler", where, p.euler);
             Point(e, "size", where, p.size, false);
-            if (!Failed() && (p.size.x <= 0 || p.size.y <= 0 || p.size.z <= 0))
-                Fail(Join(where, "size"), "every size must be above 0");
+            const auto fits = [](float v) { return v >= kMinThingSize && v <= kMaxThingSize; };
+            if (!Failed() && !(fits(p.size.x) && fits(p.size.y) && fits(p.size.z)))
+                Fail(Join(where, "size"), "every size must be from " + Number(kMinThingSize) + " to " +
+                                              Number(kMaxThingSize));
+            // The art of a sized thing grows with its faces (a facade's windows, a wall's bricks).
+            surface += 2.0 * (double(p.size.x) * p.size.y + double(p.size.y) * p.size.z + double(p.size.x) * p.size.z);
+            if (!Failed() && surface > kMaxThingsSurface)
+                Fail(Join(where, "size"), "the placed things' faces add up to more than " +
+                                              Number(kMaxThingsSurface) + " square metres");
             p.tag = String(e, "tag", where, false);
             if (p.tag.empty() && kind) p.tag = kind->tag;
             out.push_back(std::move(p));
@@ -152,15 +181,19 @@ public:
         return where.empty() ? key : where + "." + key;
     }
 
+    // A limit as a designer writes it: 1000, 0.01.
+    static std::string Number(double v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    }
+
 private:
     std::string file;
     bool failed = false;
+    size_t things = 0;     // placed things in the lists read so far
+    double surface = 0;    // their boxes' faces, square metres
 };
-
-bool HasFile(const fs::path& dir) {
-    std::error_code ec;
-    return fs::is_regular_file(dir / "levels.json", ec);
-}
 
 }  // namespace
 
@@ -173,7 +206,7 @@ bool IsLayoutName(const std::string& name) {
 
 std::optional<std::vector<LevelRow>> LoadLevelTable(const std::string& path) {
     Reader r(path);
-    auto doc = r.Parse();
+    auto doc = r.Parse(kMaxTableBytes);
     if (!doc) return std::nullopt;
     const Json* levels = r.Field(*doc, "levels", "");
     if (!levels) return std::nullopt;
@@ -222,11 +255,12 @@ std::optional<std::vector<LevelRow>> LoadLevelTable(const std::string& path) {
 
 std::optional<LevelLayout> LoadLevelLayout(const std::string& path) {
     Reader r(path);
-    auto doc = r.Parse();
+    auto doc = r.Parse(kMaxLayoutBytes);
     if (!doc) return std::nullopt;
     const Json& d = *doc;
     LevelLayout l;
     l.name = r.String(d, "name", "");
+    // The ground and the walk area are bounded, like everything else, by the reach.
     r.Point(d, "groundSize", "", l.groundSize, false);
     if (!r.Failed() && (l.groundSize.x < 10 || l.groundSize.z < 10))
         r.Fail("groundSize", "the ground must be at least 10 by 10");
@@ -234,7 +268,7 @@ std::optional<LevelLayout> LoadLevelLayout(const std::string& path) {
     r.Point(d, "walkCenter", "", l.walkCenter, false);
     r.Point(d, "walkSize", "", l.walkSize, false);
     if (!r.Failed() && (l.walkSize.x < 0 || l.walkSize.z < 0)) r.Fail("walkSize", "sizes cannot be below 0");
-    r.Point(d, "sunEuler", "", l.sunEuler, false);
+    r.Angles(d, "sunEuler", "", l.sunEuler);
     r.Point(d, "leftCover", "", l.leftCover);
     r.Point(d, "rightCover", "", l.rightCover);
     if (!r.Failed() && math::Distance(l.leftCover, l.rightCover) < 1.0f)
@@ -256,20 +290,6 @@ std::optional<LevelLayout> LoadLevelLayout(const std::string& path) {
     return l;
 }
 
-std::string GameDataDir() {
-    if (const char* env = std::getenv("COVERLINE_GAME_DATA"); env && *env) return env;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "coverline";
-        if (HasFile(installed)) return installed.string();
-    }
-#ifdef COVERLINE_SOURCE_DATA
-    if (HasFile(COVERLINE_SOURCE_DATA)) return COVERLINE_SOURCE_DATA;
-#endif
-    return "data";
-}
-
 std::optional<LevelRow> LevelRowFor(int level) {
     const std::string path = (fs::path(GameDataDir()) / "levels.json").string();
     auto rows = LoadLevelTable(path);
@@ -281,13 +301,17 @@ std::optional<LevelRow> LevelRowFor(int level) {
     return (*rows)[level - 1];
 }
 
+std::string LayoutPath(const LevelRow& row) {
+    return (fs::path(GameDataDir()) / "layouts" / (row.layout + ".json")).string();
+}
+
 std::optional<LevelLayout> LayoutFor(const LevelRow& row) {
     if (!IsLayoutName(row.layout)) {
         Log::Write("Level data: level " + std::to_string(row.number) + " names no usable layout (\"" + row.layout +
                    "\")");
         return std::nullopt;
     }
-    const std::string path = (fs::path(GameDataDir()) / "layouts" / (row.layout + ".json")).string();
+    const std::string path = LayoutPath(row);
     auto layout = LoadLevelLayout(path);
     if (!layout) return std::nullopt;
     // A level with flying bots needs a hover point to spare, as ground soldiers need a cover point.

@@ -4,6 +4,7 @@
 // field, and returns nothing, so the caller can fall back to the menu.
 #pragma once
 
+#include "platform/DataFiles.h"  // GameDataDir()
 #include "platform/Math.h"
 
 #include <optional>
@@ -64,6 +65,16 @@ struct LevelLayout {
     Vec3 sunEuler{48, -30, 0};           // which way the sunlight falls (Euler degrees)
 };
 
+// What a layout may hold, so that every layout the loader takes builds in a
+// fraction of a second: art, colliders and the navigation mesh grow with
+// sizes and counts. docs/architecture.md gives what a layout at the bounds costs.
+constexpr double kLayoutReach = 1000;         // metres from 0 on each axis: every point, position and size
+constexpr float kMinThingSize = 0.01f;        // each size of a placed thing
+constexpr float kMaxThingSize = 200;
+constexpr size_t kMaxLayoutPoints = 64;       // entries of one point list
+constexpr size_t kMaxLayoutThings = 500;      // placed things in all lists together
+constexpr double kMaxThingsSurface = 200000;  // square metres: the faces of all placed things' boxes together
+
 // The whole table, in level order; nothing when the file is bad.
 std::optional<std::vector<LevelRow>> LoadLevelTable(const std::string& path);
 // One row of the default table (data/levels.json under the game's data folder).
@@ -71,10 +82,8 @@ std::optional<LevelRow> LevelRowFor(int level);
 std::optional<LevelLayout> LoadLevelLayout(const std::string& path);
 // The layout a row names, from the game's data folder.
 std::optional<LevelLayout> LayoutFor(const LevelRow& row);
-// The folder the game's data files ship in: $COVERLINE_GAME_DATA when set,
-// else share/coverline next to an installed executable, else the source
-// tree's data/ folder the build was made from.
-std::string GameDataDir();
+// Where that layout's file is.
+std::string LayoutPath(const LevelRow& row);
 // A layout name is a plain file name: letters, digits, '_' and '-'.
 bool IsLayoutName(const std::string& name);
 

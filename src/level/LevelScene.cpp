@@ -13,6 +13,7 @@
 #include "level/LevelData.h"
 #include "level/LevelFlow.h"
 #include "level/LevelHud.h"
+#include "level/LevelRoutes.h"
 #include "level/LevelTemplates.h"
 #include "level/LevelWorld.h"
 #include "level/PlayerDamage.h"
@@ -209,6 +210,11 @@ void BuildLevelScene(int level) {
         SceneManager::LoadScene("FirstScene");
         return;
     }
+    // First, so that it starts before the rest of the level and can hold it back.
+    auto* routes = Node::Create("LevelRouteCheck")->AddComponent<LevelRouteCheck>();
+    routes->level = level;
+    routes->layoutPath = LayoutPath(*row);
+    routes->layout = *layout;
     const LevelWorld world = BuildLevelWorld(*layout);
     BuildSpawner(level, *row, world);  // the controller's first frame reads it
     GamePlay* g = BuildPlayer(world, layout->leftCover);

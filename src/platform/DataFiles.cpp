@@ -1,38 +1,32 @@
 #include "platform/DataFiles.h"
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace cl {
 
-std::string ShippedDataDir() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return "data";
-    return (exe.parent_path() / "data").string();
-}
+namespace fs = std::filesystem;
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
+namespace {
+bool HasFile(const fs::path& dir) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        error = "no such file";
-        return false;
+    return fs::is_regular_file(dir / "levels.json", ec);
+}
+}  // namespace
+
+std::string GameDataDir() {
+    if (const char* env = std::getenv("COVERLINE_GAME_DATA"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "coverline";
+        if (HasFile(installed)) return installed.string();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot be read";
-        return false;
-    }
-    text = ss.str();
-    return true;
+#ifdef COVERLINE_SOURCE_DATA
+    if (HasFile(COVERLINE_SOURCE_DATA)) return COVERLINE_SOURCE_DATA;
+#endif
+    return "data";
 }
 
 }  // namespace cl

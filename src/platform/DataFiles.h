@@ -1,14 +1,14 @@
-// Files the game ships with: the `data` folder next to the executable, where
-// designers keep values that are tuned rather than coded.
+// Where the game's data files are: the values designers tune rather than
+// code (the level table and layouts, the advert settings).
 #pragma once
 
 #include <string>
 
 namespace cl {
 
-// The shipped data folder (no trailing slash).
-std::string ShippedDataDir();
-// The whole file as text; false with a reason when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error);
+// The folder the game's data files ship in: $COVERLINE_GAME_DATA when set,
+// else share/coverline next to an installed executable, else the source
+// tree's data/ folder the build was made from. No trailing slash.
+std::string GameDataDir();
 
 }  // namespace cl

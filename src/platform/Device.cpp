@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,8 @@ namespace cl {
 
 namespace {
 std::string cached;
+// An identifier is one short line; a bigger file is not one.
+constexpr size_t kMaxFileBytes = 256;
 
 bool Valid(const std::string& id) {
     return id.size() >= 16 && id.size() <= 64 &&
@@ -37,18 +40,30 @@ std::string Device::UniqueIdentifier() {
         return cached;
     }
     const auto file = std::filesystem::path(store).parent_path() / "device-id";
-    std::string id;
-    if (std::ifstream in(file); in) {
-        std::getline(in, id);
+    std::string id, text, error;
+    bool writable = true;
+    switch (ReadTextFile(file.string(), kMaxFileBytes, text, error)) {
+    case TextFileRead::Ok:
+        id = text.substr(0, text.find('\n'));
         if (!Valid(id)) {
             Log::Write("Device identifier in " + file.string() + " is damaged; making a new one");
             id.clear();
         }
+        break;
+    case TextFileRead::Missing: break;
+    case TextFileRead::Refused:
+        // A pipe, a device or a folder is left as it is: writing to a pipe would wait for a reader.
+        writable = NotARegularFile(file.string()).empty();
+        Log::Write("Device identifier file " + file.string() + " " + error +
+                   (writable ? "; making a new one" : "; using a new one for this run"));
+        break;
     }
     if (id.empty()) {
         id = MakeId();
-        std::ofstream out(file, std::ios::out | std::ios::trunc);
-        if (!(out << id << '\n')) Log::Write("Device identifier could not be written to " + file.string());
+        if (writable) {
+            std::ofstream out(file, std::ios::out | std::ios::trunc);
+            if (!(out << id << '\n')) Log::Write("Device identifier could not be written to " + file.string());
+        }
     }
     cached = id;
     return cached;

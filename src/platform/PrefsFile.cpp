@@ -16,6 +16,7 @@
 // its file being deleted, replaced or overwritten while open, and a store in
 // it cannot be read from a read-only folder.)
 #include "platform/PrefsFile.h"
+#include "platform/TextFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -190,6 +191,13 @@ Opened OpenStore(const std::string& path, int busyTimeoutMs) {
         out.why = "a folder, not a file";
         return out;
     }
+    // A pipe would hold the start on its first read, a device takes writes
+    // and keeps nothing: neither is a store, and neither is moved aside.
+    if (std::string odd = NotARegularFile(path); !odd.empty()) {
+        out.outcome = Outcome::Failed;
+        out.why = std::move(odd);
+        return out;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int err, Outcome outcome) {
@@ -308,6 +316,11 @@ int ReadRows(sqlite3* db, Rows& out, std::string* message) {
 }
 
 bool ReadWithoutLocks(const std::string& path, Rows& out, std::string& why) {
+    if (std::string odd = NotARegularFile(path); !odd.empty()) {
+        why = std::move(odd);
+        out.clear();
+        return false;
+    }
     // As a URI, so that "immutable" can be asked for; the path is percent-encoded
     // byte by byte, so no character in it can change what the URI says.
     std::string uri = "file:";

@@ -23,7 +23,7 @@ enum class Outcome {
     Corrupt,   // SQLite says it is not a database or is damaged (still to be confirmed)
     Foreign,   // a valid SQLite file (or a folder) that is not a preference store
     Busy,      // locked by another program past the busy timeout
-    Failed,    // anything else: I/O error, no permission, cannot be created
+    Failed,    // anything else: I/O error, no permission, cannot be created, a pipe or a device
 };
 
 struct Opened {

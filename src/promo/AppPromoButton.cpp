@@ -143,7 +143,7 @@ Vec2 AppPromoButton::ParentSize() const {
 }
 
 void AppPromoButton::Start() {
-    if (AppPromoTransform::DeletePrefsStatic) Prefs::DeleteAll();
+    if (AppPromoTransform::DeletePrefsStatic) PromoSettings::DeletePrefsOnce();
     const bool android = AppPromoTransform::isAppAndroid;
     const PromoSettings settings = PromoSettings::Load();
     BaseUrl = settings.BaseUrl(android);

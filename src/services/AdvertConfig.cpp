@@ -3,6 +3,7 @@
 #include "platform/DataFiles.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/TextFile.h"
 
 #include <cctype>
 #include <optional>
@@ -20,6 +21,9 @@ bool LooksLikeId(const std::string& s, char separator) {
     }
     return true;
 }
+
+// Ids and a banner place fit in far less; more is not a settings file.
+constexpr size_t kMaxFileBytes = 64 * 1024;
 
 void Bad(const std::string& path, const std::string& what) {
     Log::Write("Advert settings " + path + ": " + what);
@@ -48,7 +52,7 @@ AdvertSettings AdvertSettings::Defaults() {
 AdvertSettings AdvertSettings::Load(const std::string& path) {
     AdvertSettings s = Defaults();
     std::string text, error;
-    if (!ReadTextFile(path, text, error)) {
+    if (ReadTextFile(path, kMaxFileBytes, text, error) != TextFileRead::Ok) {
         Bad(path, error + "; using the default advert ids");
         return s;
     }
@@ -75,7 +79,7 @@ AdvertSettings AdvertSettings::Load(const std::string& path) {
     return s;
 }
 
-std::string AdvertSettings::ShippedPath() { return ShippedDataDir() + "/adverts.json"; }
+std::string AdvertSettings::ShippedPath() { return GameDataDir() + "/adverts.json"; }
 
 const AdvertSettings& AdvertSettings::Shipped() {
     static const AdvertSettings s = Load(ShippedPath());

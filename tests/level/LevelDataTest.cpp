@@ -1,6 +1,7 @@
 #include "level/LevelData.h"
 #include "platform/Log.h"
 #include "platform/StaticState.h"
+#include "support/BadFiles.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace cl;
 
@@ -172,6 +174,27 @@ TEST_F(DataDirFixture, BadLayoutFilesAreRefusedWithFileAndField) {
         {"position missing", [](Json& j) { j["props"][0].erase("position"); }, "props[0].position: missing"},
         {"walls not a list", [](Json& j) { j["walls"] = "north"; }, "walls: expected a list"},
         {"tiny ground", [](Json& j) { j["groundSize"] = {4, 0, 4}; }, "groundSize"},
+        // What the build cannot carry: sizes, places and counts past the limits.
+        {"wall of 5000", [](Json& j) { j["walls"][0]["size"] = {5000, 5000, 5000}; },
+         "walls[0].size: expected three numbers [x, y, z], each from -1000 to 1000"},
+        {"wall of 500", [](Json& j) { j["walls"][0]["size"] = {500, 2, 0.4}; },
+         "walls[0].size: every size must be from 0.01 to 200"},
+        {"size of 1e-30", [](Json& j) { j["props"][0]["size"] = {1e-30, 1, 1}; }, "props[0].size: every size must be"},
+        {"thing far out", [](Json& j) { j["drums"][0]["position"] = {0, 0, 5000}; }, "drums[0].position: expected three"},
+        {"spawn far up", [](Json& j) { j["spawnPoints"] = {{0, 20000, 30}}; }, "spawnPoints[0]: expected three"},
+        {"huge ground", [](Json& j) { j["groundSize"] = {1000.5, 0, 80}; }, "groundSize: expected three numbers"},
+        {"huge walk area", [](Json& j) { j["walkSize"] = {10, 0, 1001}; }, "walkSize: expected three numbers"},
+        {"65 ground points", [](Json& j) { j["groundCoverPoints"] = Json(std::vector<Json>(65, {0, 0, 10})); },
+         "groundCoverPoints: expected at most 64 points"},
+        {"501 props", [](Json& j) { j["props"] = std::vector<Json>(501, j["props"][0]); },
+         "props: more than 500 placed things in all"},
+        {"500 things over lists", [](Json& j) { j["props"] = std::vector<Json>(499, j["props"][0]); },
+         "drums: more than 500 placed things in all"},
+        {"faces past the budget",
+         [](Json& j) {
+             j["walls"] = std::vector<Json>(4, {{"kind", "building"}, {"position", {0, 0, 60}}, {"size", {100, 100, 100}}});
+         },
+         "walls[3].size: the placed things' faces add up to more than 200000 square metres"},
     };
     Json good = GoodLayout();
     const std::string path = dir + "/layouts/t.json";
@@ -187,6 +210,57 @@ TEST_F(DataDirFixture, BadLayoutFilesAreRefusedWithFileAndField) {
         EXPECT_FALSE(LoadLevelLayout(path));
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(Logged(path, c.field)) << log.Lines()[0];
+    }
+}
+
+// A layout at every limit at once still loads: the bounds are a designer's
+// room, not a squeeze.
+TEST_F(DataDirFixture, LayoutAtEveryLimitLoads) {
+    Json j = GoodLayout();
+    j["groundSize"] = {kLayoutReach, 0, kLayoutReach};
+    j["walkSize"] = {kLayoutReach, 0, kLayoutReach};
+    j["sunEuler"] = {720, -3600, 0};  // turns are not bounded
+    const Json far = {kLayoutReach, -kLayoutReach, kLayoutReach};
+    for (const char* list : {"groundCoverPoints", "topCoverPoints", "hoverPoints", "spawnPoints", "flyingSpawnPoints"})
+        j[list] = std::vector<Json>(kMaxLayoutPoints, far);
+    j["walls"] = Json::array({{{"kind", "building"}, {"position", far}, {"size", {kMaxThingSize, 100, 200}}},
+                              {{"kind", "wall"}, {"position", {0, 0, -4}}, {"size", {0.01, 0.01, 0.01}}}});
+    j["props"] = std::vector<Json>(kMaxLayoutThings - 3, j["props"][0]);
+    const std::string path = dir + "/layouts/t.json";
+    Write(path, j.dump());
+    auto l = LoadLevelLayout(path);
+    ASSERT_TRUE(l);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    EXPECT_EQ(l->props.size() + l->walls.size() + l->drums.size(), kMaxLayoutThings);
+    EXPECT_EQ(l->hoverPoints.size(), kMaxLayoutPoints);
+}
+
+// Whatever stands in place of the table or a layout, the loader says what it
+// is at once: it never waits on a pipe or reads a device without end.
+TEST_F(DataDirFixture, TableOrLayoutThatIsNoFileIsRefusedAtOnce) {
+    std::filesystem::create_directories(dir + "/layouts");
+    struct Reader {
+        std::string path;
+        size_t cap;
+        std::function<bool(const std::string&)> load;
+    };
+    const Reader readers[] = {
+        {dir + "/levels.json", 1 << 20, [](const std::string& p) { return LoadLevelTable(p).has_value(); }},
+        {dir + "/layouts/t.json", 4 << 20, [](const std::string& p) { return LoadLevelLayout(p).has_value(); }},
+    };
+    for (const Reader& r : readers) {
+        for (const test::BadFileCase& c : test::BadFileCases(r.cap)) {
+            SCOPED_TRACE(r.path + " as " + c.name);
+            test::MakeBadFile(c.kind, r.path, r.cap);
+            log.Clear();
+            {
+                test::HangGuard guard;
+                test::Unprivileged user(c.kind);
+                EXPECT_FALSE(r.load(r.path));
+            }
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0], "Level data \"" + r.path + "\": " + c.reason);
+        }
     }
 }
 

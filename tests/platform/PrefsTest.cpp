@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/PrefsFixture.h"
+#include "support/BadFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -211,6 +214,43 @@ TEST_F(PrefsTest, DirectoryInPlaceOfTheFileIsMovedAside) {
     EXPECT_TRUE(fs::is_regular_file(Db()));
     Prefs::SetString("k", "v");
     EXPECT_EQ(Prefs::GetString("k"), "v");
+}
+
+// A pipe would hold the start on the first read, a device takes writes and
+// keeps nothing: neither is a store or corrupt, so each is left as it is, the
+// line says what it is, and the run goes on in memory.
+TEST_F(PrefsTest, APipeOrADeviceInPlaceOfTheFileIsLeftAloneAndSaid) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string what;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "is a pipe, not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "is a device, not a regular file"},
+        {"a link to /dev/null", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+         "is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::Close();
+        std::error_code ec;
+        fs::remove(Db(), ec);
+        c.make(Db().string());
+        cl::LogCapture log;
+        {
+            cl::test::HangGuard guard;
+            EXPECT_FALSE(Prefs::Open(dir.string()));
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "Prefs: " + Db().string() + " could not be opened (" + c.what +
+                                      "); leaving it as it is and keeping preferences in memory for this run");
+        EXPECT_FALSE(fs::is_regular_file(Db()));
+        EXPECT_FALSE(fs::exists(Aside(1)));
+        Prefs::SetInt("selectedLevel", 4);
+        EXPECT_EQ(Prefs::GetInt("selectedLevel"), 4);
+    }
 }
 
 TEST_F(PrefsTest, DamagedPageIsFoundOnOpen) {

@@ -6,12 +6,15 @@
 #include "platform/Settings.h"
 #include "promo/PromoSettings.h"
 #include "promo/PromoTestServer.h"
+#include "support/BadFiles.h"
 #include "support/GameRun.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace cl::test {
@@ -75,6 +78,128 @@ TEST_F(PromoRunTest, DeviceIdentifierIsKeptAndADamagedOneReplaced) {
     EXPECT_EQ(made.size(), 32u);
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("damaged"), std::string::npos);
+}
+
+// Whatever stands in place of the identifier's file, a good identifier is
+// made at once; a pipe, a device or a folder is left as it is.
+TEST_F(PromoRunTest, DeviceIdentifierFileThatIsNoFileIsSaidAndLeftAlone) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string path = dir + "/device-id";
+    for (const BadFileCase& c : BadFileCases(256)) {
+        SCOPED_TRACE(c.name);
+        MakeBadFile(c.kind, path, 256);
+        Device::Reset();
+        LogCapture log;
+        std::string id;
+        {
+            HangGuard guard;
+            Unprivileged user(c.kind);
+            id = Device::UniqueIdentifier();
+        }
+        EXPECT_EQ(id.size(), 32u);
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_EQ(log.Lines()[0].rfind("Device identifier file " + path + " " + c.reason + "; ", 0), 0u)
+            << log.Lines()[0];
+        if (c.kind == BadFile::Oversized) EXPECT_EQ(ReadWholeFile(path), id + "\n");
+        if (c.kind == BadFile::Pipe) EXPECT_TRUE(std::filesystem::is_fifo(path));
+        if (c.kind == BadFile::EndlessDevice) EXPECT_TRUE(std::filesystem::is_symlink(path));
+        if (c.kind == BadFile::Folder) EXPECT_TRUE(std::filesystem::is_directory(path));
+    }
+}
+
+TEST_F(PromoRunTest, SettingsFileThatIsNoFileKeepsTheDefaultsAndSaysWhy) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string path = dir + "/promo.json";
+    for (const BadFileCase& c : BadFileCases(64 * 1024)) {
+        SCOPED_TRACE(c.name);
+        MakeBadFile(c.kind, path, 64 * 1024);
+        LogCapture log;
+        PromoSettings s;
+        s.changeAdAfterSeconds = -1;
+        {
+            HangGuard guard;
+            Unprivileged user(c.kind);
+            s = PromoSettings::Load();
+        }
+        EXPECT_EQ(s.changeAdAfterSeconds, 5);
+        EXPECT_FALSE(s.deletePrefs);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "Promotion settings " + path + ": " + c.reason + "; defaults kept");
+    }
+}
+
+// A folder in place of the settings file used to stop the main menu's build
+// half way, taking the promotion panel with it.
+TEST_F(PromoRunTest, MainMenuBuildsWholeWithAFolderForTheSettingsFile) {
+    std::filesystem::create_directories(dir + "/promo.json");
+    const RunResult r = Run("--headless --frames 60 --log " + dir + "/log.txt");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string log = ReadWholeFile(dir + "/log.txt");
+    EXPECT_EQ(log.find("failed to build"), std::string::npos) << log;
+    EXPECT_NE(log.find("Promotion settings " + dir + "/promo.json: is a folder; defaults kept"), std::string::npos);
+    // The panel's slots start: each says there is no server to ask.
+    EXPECT_NE(log.find("no promotion server is set"), std::string::npos) << log;
+}
+
+// A rotation time of 0 or less showed a slot, and reported an impression,
+// every frame; a huge one wrapped round, a fraction was cut. Each is brought
+// into 1 s .. a day, and said.
+TEST_F(PromoRunTest, RotationTimeIsBroughtIntoRangeAndSaid) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string path = dir + "/promo.json";
+    struct Case {
+        const char* value;
+        int kept;
+        bool said;
+    };
+    const Case cases[] = {
+        {"1", 1, false},       {"86400", 86400, false}, {"0", 1, true},     {"-30", 1, true},
+        {"0.2", 1, true},      {"2.5", 3, true},        {"86401", 86400, true},
+        {"99999999999", 86400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::ofstream(path) << "{\"changeAdAfterSeconds\": " << c.value << "}";
+        LogCapture log;
+        EXPECT_EQ(PromoSettings::Load().changeAdAfterSeconds, c.kept);
+        if (!c.said) {
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "Promotion settings " + path + ": \"changeAdAfterSeconds\" " + c.value +
+                                      " is not a whole number of seconds from 1 to 86400; using " +
+                                      std::to_string(c.kept));
+    }
+}
+
+// "DeletePrefs" is a developer's switch: the start after it is turned on
+// erases the saved progress and says what went; later starts keep what was
+// saved since, until the file is written again.
+TEST_F(PromoRunTest, DeletePrefsErasesOnceForEachWritingOfTheFile) {
+    std::ofstream(dir + "/promo.json") << R"({"DeletePrefs": true})";
+    auto start = [&](int level) {
+        const std::string dump = dir + "/dump.json";
+        const RunResult r = Run("--headless --frames 60 --pref-int selectedLevel=" + std::to_string(level) +
+                                " --log " + dir + "/log.txt --dump-state " + dump);
+        EXPECT_EQ(r.code, 0) << r.out;
+        return nlohmann::json::parse(ReadWholeFile(dump), nullptr, false);
+    };
+    const std::string erased = "Promotion settings " + dir + "/promo.json: \"DeletePrefs\" erased every saved value (";
+    nlohmann::json d = start(7);
+    EXPECT_FALSE(d["prefs"].contains("selectedLevel")) << d["prefs"];
+    std::string log = ReadWholeFile(dir + "/log.txt");
+    ASSERT_NE(log.find(erased), std::string::npos) << log;
+    EXPECT_NE(log.find("selectedLevel", log.find(erased)), std::string::npos) << "the line names what went";
+
+    d = start(9);
+    EXPECT_EQ(d["prefs"]["selectedLevel"], 9);
+    EXPECT_EQ(ReadWholeFile(dir + "/log.txt").find(erased), std::string::npos);
+
+    std::filesystem::last_write_time(dir + "/promo.json", std::filesystem::file_time_type::clock::now() +
+                                                              std::chrono::seconds(5));
+    d = start(11);
+    EXPECT_FALSE(d["prefs"].contains("selectedLevel"));
 }
 
 TEST_F(PromoRunTest, SettingsFileOverridesDefaultsAndABadOneIsLogged) {

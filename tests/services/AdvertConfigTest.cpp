@@ -2,6 +2,7 @@
 // and keeps its default.
 #include "platform/Log.h"
 #include "services/AdvertConfig.h"
+#include "support/BadFiles.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -74,6 +75,28 @@ TEST_F(AdvertConfigTest, ReadsGoodValuesAndKeepsDefaultsForBadOnes) {
             EXPECT_NE(log.Lines()[0].find("Advert settings " + path + ": "), std::string::npos) << log.Lines()[0];
             EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << log.Lines()[0];
         }
+    }
+}
+
+// Whatever stands in place of the file, the defaults are kept and the line
+// says what it is, at once.
+TEST_F(AdvertConfigTest, APathHoldingNoFileKeepsTheDefaultsAndSaysWhy) {
+    const std::string path = dir + "/adverts.json";
+    const AdvertSettings d = AdvertSettings::Defaults();
+    for (const BadFileCase& c : BadFileCases(64 * 1024)) {
+        SCOPED_TRACE(c.name);
+        MakeBadFile(c.kind, path, 64 * 1024);
+        LogCapture log;
+        AdvertSettings s;
+        {
+            HangGuard guard;
+            Unprivileged user(c.kind);
+            s = AdvertSettings::Load(path);
+        }
+        EXPECT_EQ(s.adId, d.adId);
+        EXPECT_EQ(s.bannerPos, d.bannerPos);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "Advert settings " + path + ": " + c.reason + "; using the default advert ids");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace cl::test {
@@ -61,6 +62,21 @@ TEST_F(AdvertRunTest, ATapInAnyFrameAroundTheBannersArrivalReachesTheButton) {
         EXPECT_TRUE(r.dump["AdvertHandler"]["bannerLoaded"]);
         EXPECT_EQ(r.dump["scene"], "AreaScene");
     }
+}
+
+// A game started on a data folder of its own reads that folder's adverts.json.
+TEST_F(AdvertRunTest, SettingsComeFromTheGameDataFolder) {
+    const std::string data = dir + "/gamedata";
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/adverts.json") << R"({"bannerPos": "UpperLeft"})";
+    const std::string dumpFile = dir + "/dump.json";
+    const RunResult r = RunBinary("--headless --frames 30 --data-dir " + dir + " --dump-state " + dumpFile);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(dumpFile))["AdvertHandler"]["bannerPos"], "LowerCenter");
+    const RunResult moved =
+        RunBinary("--headless --frames 30 --data-dir " + dir + " --dump-state " + dumpFile, "COVERLINE_GAME_DATA=" + data);
+    ASSERT_EQ(moved.code, 0) << moved.out;
+    EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(dumpFile))["AdvertHandler"]["bannerPos"], "UpperLeft");
 }
 
 TEST_F(AdvertRunTest, BadAdvertOptionsExitWithTwo) {

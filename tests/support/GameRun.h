@@ -21,9 +21,9 @@ struct RunResult {
     std::string out;  // standard output and standard error together
 };
 
-// The built game with args, through the shell.
-inline RunResult RunBinary(const std::string& args) {
-    const std::string cmd = std::string(COVERLINE_BINARY) + " " + args + " 2>&1";
+// The built game with args, through the shell; env (NAME=value ...) is set for it alone.
+inline RunResult RunBinary(const std::string& args, const std::string& env = "") {
+    const std::string cmd = (env.empty() ? "" : env + " ") + std::string(COVERLINE_BINARY) + " " + args + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
