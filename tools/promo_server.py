@@ -7,7 +7,7 @@ and serves a small list of apps whose pictures (still PNGs and animated
 GIFs) are drawn by this script. Standard library only.
 
     tools/promo_server.py --port 8765
-    scripts/run -- --promo-server http://127.0.0.1:8765
+    scripts/run --promo-server http://127.0.0.1:8765
 
 GET /stats shows the counters as JSON. --list-bytes N pads the app list with
 ids that have no picture until its reply is about N bytes (for timing a long

@@ -142,9 +142,9 @@ Routine GamePlayRushGun::DisplayAlerts() {
         l.setOpacity(0);
     };
     place(label_Keys, {-130, 90});
-    label_Keys.setString(" " + std::to_string(availableKeys));
+    label_Keys.setString(std::string(" ").append(std::to_string(availableKeys)));
     place(label_RequiredKeys, {135, -108});
-    label_RequiredKeys.setString(" " + std::to_string(requiredKeys));
+    label_RequiredKeys.setString(std::string(" ").append(std::to_string(requiredKeys)));
     place(label_Alert, {-157, 20});
     label_Alert.setAnchor(TextAnchor::UpperLeft);
     label_Alert.setAlignment(TextAlignment::Center);

@@ -23,9 +23,12 @@
 // - locked by another game past the busy timeout: the set is kept waiting
 //   (reads see it) and written by a later call, by WritePending() or at
 //   Close, once the lock goes; a store found locked at Open is opened later;
+// - a full disk: the same, written once there is room again (the next set
+//   and Close try at once, reads and WritePending() once a second);
 // - read-only (file mode, read-only disk or mount): its values are read and
 //   kept in memory, and one line says changes will not be saved;
-// - an I/O error, no permission, a link to a drive that is not there: the
+// - an I/O error, no permission, a link to a drive that is not there or a
+//   loop of links: the
 //   values that can be read are kept in memory for the run, with a log line.
 // A store whose file was deleted or moved while open is simply made again.
 // Games starting at once on one data folder take turns opening (a lock on
@@ -46,14 +49,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace cl {
 
@@ -72,6 +79,14 @@ constexpr int kDefaultBusyTimeoutMs = 2000;
 constexpr int kRetryTimeoutMs = 20;
 
 int busyTimeoutMs = kDefaultBusyTimeoutMs;
+
+const char* Article(const Value& v) {
+    switch (v.index()) {
+    case 0: return "an integer";
+    case 1: return "a float";
+    default: return "a string";
+    }
+}
 
 const char* TypeName(const Value& v) {
     switch (v.index()) {
@@ -92,11 +107,18 @@ struct State {
     bool clearWaiting = false;
     Rows waiting;
     bool lockReported = false;
+    // The waiting writes met a full disk rather than a lock.
+    bool full = false;
+    double lastFullTry = 0;
+    // Keys whose unusable value has been logged (once until they are set again).
+    std::set<std::string> reported;
     std::string reopenPath;         // a store found locked at Open, opened later
     double lastReopen = 0;
 };
 
 State g;
+
+bool IsFull(int rc) { return (rc & 0xff) == SQLITE_FULL; }
 
 double Now() {
     using namespace std::chrono;
@@ -229,6 +251,16 @@ void ReportLocked() {
     Log::Warn("Prefs: " + g.path + " is locked by another program; changes wait and are written once it is free");
 }
 
+// A write met a full disk: the store stays on its file and what was set
+// waits for room (one line until it has been written).
+void ReportFull(const std::string& message) {
+    g.lastFullTry = Now();
+    if (g.full) return;
+    g.full = true;
+    Log::Warn("Prefs: " + g.path + " cannot grow (" + message +
+              "); changes are kept and written once there is room on the disk");
+}
+
 // Binding fails only for values SQLite refuses outright (too big); that
 // leaves the store as it is.
 int Bind(sqlite3_stmt* st, const std::string& key, const Value* value) {
@@ -273,13 +305,18 @@ bool FlushWaiting(int timeoutMs) {
         g.waiting.clear();
         g.clearWaiting = false;
         g.lockReported = false;
-        Log::Write("Prefs: " + g.path + " is free again; wrote " + std::to_string(count) + " waiting change" +
-                   (count == 1 ? "" : "s"));
+        Log::Write("Prefs: " + g.path + (g.full ? " has room again" : " is free again") + "; wrote " +
+                   std::to_string(count) + " waiting change" + (count == 1 ? "" : "s"));
+        g.full = false;
         return true;
     }
     const std::string message = sqlite3_errmsg(g.db);
     sqlite3_exec(g.db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (prefsfile::IsBusy(rc)) return false;
+    if (IsFull(rc)) {
+        ReportFull(message);
+        return false;
+    }
     HandleFailure(rc, message, "writing waiting changes");
     if (g.db) return FlushWaiting(busyTimeoutMs);  // a fresh store: write them there
     return true;  // in memory now, where they already are
@@ -308,16 +345,21 @@ void TryReopen(int timeoutMs = kRetryTimeoutMs, bool force = false) {
     FlushWaiting(timeoutMs);
 }
 
+// Reads and the per-frame call try a full disk again at most once a second,
+// so a frame is not spent on writes that cannot land yet.
+bool RoomCheckDue() { return !g.full || Now() - g.lastFullTry >= 1.0; }
+
 std::optional<Value> FromMemory(const std::string& key) {
     const auto it = g.memory.find(key);
     if (it == g.memory.end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<Value> Lookup(const std::string& key) {
+// held: set when the key's row is there but cannot be read as any value.
+std::optional<Value> Lookup(const std::string& key, std::string* held = nullptr) {
     if (HasWaiting()) {
         TryReopen();
-        FlushWaiting(kRetryTimeoutMs);
+        if (RoomCheckDue()) FlushWaiting(kRetryTimeoutMs);
         if (HasWaiting()) return FromMemory(key);  // memory holds the waiting values
     }
     for (int attempt = 0; attempt < 2 && g.db; ++attempt) {
@@ -329,7 +371,11 @@ std::optional<Value> Lookup(const std::string& key) {
         }
         rc = sqlite3_step(g.get);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-            std::optional<Value> v = rc == SQLITE_ROW ? prefsfile::ReadRow(g.get, 0) : std::nullopt;
+            std::optional<Value> v;
+            if (rc == SQLITE_ROW) {
+                Value row;
+                if (prefsfile::ReadRow(g.get, 0, row, held)) v = std::move(row);
+            }
             Finish(g.get);
             if (v) g.memory[key] = *v;
             else g.memory.erase(key);
@@ -346,6 +392,7 @@ std::optional<Value> Lookup(const std::string& key) {
 }
 
 void Store(const std::string& key, const Value& value) {
+    g.reported.erase(key);
     if (g.db || !g.reopenPath.empty()) {
         if (HasWaiting() || !g.db) {
             g.waiting[key] = value;
@@ -366,10 +413,11 @@ void Store(const std::string& key, const Value& value) {
             return;
         }
         const std::string message = sqlite3_errmsg(g.db);
-        if (prefsfile::IsBusy(rc)) {
+        if (prefsfile::IsBusy(rc) || IsFull(rc)) {
             g.waiting[key] = value;
             g.memory[key] = value;
-            ReportLocked();
+            if (IsFull(rc)) ReportFull(message);
+            else ReportLocked();
             return;
         }
         if (attempt == 0) HandleFailure(rc, message, "writing key " + Quote(key));
@@ -377,6 +425,16 @@ void Store(const std::string& key, const Value& value) {
                             "); keeping preferences in memory for this run");
     }
     g.memory[key] = value;
+}
+
+// A get found the key holding something it cannot return (another type, or a
+// row another program wrote wrong): the caller's default stands in, and the
+// log says so once, until the key is set again. A missing key is not news.
+void ReportUnusable(const std::string& key, const std::optional<Value>& found, const std::string& held,
+                    const char* wanted, const std::string& defaultShown) {
+    if ((!found && held.empty()) || !g.reported.insert(key).second) return;
+    const std::string what = found ? std::string(Article(*found)) + ", not " + wanted : held;
+    Log::Warn("Prefs: key " + Quote(key) + " holds " + what + "; using the default " + defaultShown);
 }
 
 // A float as the JSON number with the same shortest decimal form (0.1f is
@@ -409,11 +467,35 @@ bool OpenReadOnly(sqlite3* db, const std::string& path) {
     return false;
 }
 
+// The links from path, as "a -> b -> a", up to where they come round again
+// (or a few dozen, for a chain that loops further on).
+std::string LinkChain(const std::string& path) {
+    std::string out = path;
+    std::vector<fs::path> seen{fs::path(path).lexically_normal()};
+    fs::path at = path;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        out += " -> " + to.string();
+        at = to.is_absolute() ? to : at.parent_path() / to;
+        const fs::path key = at.lexically_normal();
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) break;
+        seen.push_back(key);
+    }
+    return out;
+}
+
 // Opens the store at path into g, under the folder lock.
 bool OpenAt(const std::string& path) {
     prefsfile::FolderLock lock(FolderOf(path));
     std::error_code ec;
     const fs::file_status link = fs::symlink_status(path, ec);
+    if (fs::is_symlink(link) && !fs::exists(path, ec) && ec.value() == ELOOP) {
+        Log::Warn("Prefs: " + path + " is a loop of links (" + LinkChain(path) +
+                  "), which leads to no file; leaving it alone and keeping preferences in memory for this run");
+        return false;
+    }
     if (fs::is_symlink(link) && !fs::exists(path, ec)) {
         Log::Warn("Prefs: " + path + " is a link to " + fs::read_symlink(path, ec).string() +
                    ", which is not there (a drive not mounted yet?); leaving it alone and keeping preferences "
@@ -480,7 +562,8 @@ void Prefs::Close() {
     if (g.db && HasWaiting()) FlushWaiting(busyTimeoutMs * 2);
     if (HasWaiting()) {
         const size_t n = g.waiting.size() + (g.clearWaiting ? 1 : 0);
-        Log::Warn("Prefs: " + (g.db ? g.path : g.reopenPath) + " is still locked by another program; " +
+        Log::Warn("Prefs: " + (g.db ? g.path : g.reopenPath) +
+                  (g.full ? " still has no room on the disk; " : " is still locked by another program; ") +
                   std::to_string(n) + (n == 1 ? " change" : " changes") + " could not be written");
     }
     FinalizeAndClose();
@@ -494,7 +577,7 @@ std::string Prefs::Path() { return g.path; }
 void Prefs::WritePending() {
     if (!HasWaiting() && g.reopenPath.empty()) return;
     TryReopen();
-    FlushWaiting(kRetryTimeoutMs);
+    if (RoomCheckDue()) FlushWaiting(kRetryTimeoutMs);
 }
 
 bool Prefs::HasPending() { return HasWaiting(); }
@@ -505,24 +588,32 @@ void Prefs::SetBusyTimeout(int milliseconds) {
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-    const auto v = Lookup(key);
+    std::string held;
+    const auto v = Lookup(key, &held);
     if (v && v->index() == 0) return std::get<0>(*v);
+    ReportUnusable(key, v, held, "an integer", std::to_string(defaultValue));
     return defaultValue;
 }
 
 void Prefs::SetInt(const std::string& key, int value) { Store(key, Value(std::in_place_index<0>, value)); }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-    const auto v = Lookup(key);
+    std::string held;
+    const auto v = Lookup(key, &held);
     if (v && v->index() == 1) return std::get<1>(*v);
+    std::ostringstream shown;
+    shown << defaultValue;
+    ReportUnusable(key, v, held, "a float", shown.str());
     return defaultValue;
 }
 
 void Prefs::SetFloat(const std::string& key, float value) { Store(key, Value(std::in_place_index<1>, value)); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    auto v = Lookup(key);
+    std::string held;
+    auto v = Lookup(key, &held);
     if (v && v->index() == 2) return std::move(std::get<2>(*v));
+    ReportUnusable(key, v, held, "a string", Quote(defaultValue));
     return defaultValue;
 }
 
@@ -531,6 +622,7 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
 }
 
 void Prefs::DeleteAll() {
+    g.reported.clear();
     if (HasWaiting() || (!g.db && !g.reopenPath.empty())) {
         g.memory.clear();
         g.waiting.clear();
@@ -544,10 +636,11 @@ void Prefs::DeleteAll() {
         Finish(g.clear);
         if (rc == SQLITE_DONE) break;
         const std::string message = sqlite3_errmsg(g.db);
-        if (prefsfile::IsBusy(rc)) {
+        if (prefsfile::IsBusy(rc) || IsFull(rc)) {
             g.waiting.clear();
             g.clearWaiting = true;
-            ReportLocked();
+            if (IsFull(rc)) ReportFull(message);
+            else ReportLocked();
             break;
         }
         if (attempt == 0) HandleFailure(rc, message, "deleting every key");

@@ -273,30 +273,54 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& error
     return std::nullopt;
 }
 
-std::optional<Value> ReadRow(sqlite3_stmt* st, int typeColumn) {
+namespace {
+const char* StorageName(int storage) {
+    switch (storage) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "NULL";
+    }
+}
+}  // namespace
+
+bool ReadRow(sqlite3_stmt* st, int typeColumn, Value& out, std::string* held) {
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, typeColumn));
-    if (!type) return std::nullopt;
     const int valueColumn = typeColumn + 1;
     const int storage = sqlite3_column_type(st, valueColumn);
+    auto bad = [&](std::string what) {
+        if (held) *held = std::move(what);
+        return false;
+    };
+    if (!type) return bad("no type");
     const std::string_view t(type);
     if (t == "integer") {
-        if (storage != SQLITE_INTEGER) return std::nullopt;
+        if (storage != SQLITE_INTEGER) return bad(StorageName(storage) + std::string(" marked as an integer"));
         const sqlite3_int64 v = sqlite3_column_int64(st, valueColumn);
-        if (v < INT_MIN || v > INT_MAX) return std::nullopt;
-        return Value(std::in_place_index<0>, static_cast<int>(v));
+        if (v < INT_MIN || v > INT_MAX) return bad("the integer " + std::to_string(v) + ", out of range");
+        out.emplace<0>(static_cast<int>(v));
+        return true;
     }
     if (t == "float") {
-        if (storage == SQLITE_NULL) return Value(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN());
-        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-        return Value(std::in_place_index<1>, static_cast<float>(sqlite3_column_double(st, valueColumn)));
+        if (storage == SQLITE_NULL) {
+            out.emplace<1>(std::numeric_limits<float>::quiet_NaN());
+            return true;
+        }
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+            return bad(StorageName(storage) + std::string(" marked as a float"));
+        out.emplace<1>(static_cast<float>(sqlite3_column_double(st, valueColumn)));
+        return true;
     }
     if (t == "string") {
-        if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return std::nullopt;
+        if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
+            return bad(StorageName(storage) + std::string(" marked as a string"));
         const auto* text = static_cast<const char*>(sqlite3_column_blob(st, valueColumn));
         const int bytes = sqlite3_column_bytes(st, valueColumn);
-        return Value(std::in_place_index<2>, text ? std::string(text, static_cast<size_t>(bytes)) : std::string());
+        out.emplace<2>(text ? std::string(text, static_cast<size_t>(bytes)) : std::string());
+        return true;
     }
-    return std::nullopt;
+    return bad("the unknown type " + Quote(std::string(t)));
 }
 
 int ReadRows(sqlite3* db, Rows& out, std::string* message) {
@@ -307,7 +331,8 @@ int ReadRows(sqlite3* db, Rows& out, std::string* message) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const auto* key = static_cast<const char*>(sqlite3_column_blob(st, 0));
             const int bytes = sqlite3_column_bytes(st, 0);
-            if (auto v = ReadRow(st, 1)) out[std::string(key ? key : "", static_cast<size_t>(bytes))] = std::move(*v);
+            Value v;
+            if (ReadRow(st, 1, v)) out[std::string(key ? key : "", static_cast<size_t>(bytes))] = std::move(v);
         }
     }
     if (message && rc != SQLITE_DONE) *message = sqlite3_errmsg(db);

@@ -52,8 +52,11 @@ int ReadRows(sqlite3* db, Rows& out, std::string* message = nullptr);
 // beside it. False with the reason when even that fails.
 bool ReadWithoutLocks(const std::string& path, Rows& out, std::string& why);
 
-// A typed row value from a statement's columns typeColumn (type) and the next (value).
-std::optional<Value> ReadRow(sqlite3_stmt* st, int typeColumn);
+// A typed row value from a statement's columns typeColumn (type) and the next
+// (value). False for a row another program wrote wrong (a value that does not
+// match its type, an integer beyond int, an unknown type); *held then says
+// what the row holds.
+bool ReadRow(sqlite3_stmt* st, int typeColumn, Value& out, std::string* held = nullptr);
 
 bool IsCorruption(int rc);
 bool IsBusy(int rc);

@@ -11,6 +11,7 @@
 #include "shell/Monitor.h"
 #include "shell/PlayerSelection.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 namespace cl {
 
@@ -29,7 +30,7 @@ void ActivateLoading() {
 void HidePromotion() { AppPromoCanvas::HideAdStatic(); }
 void ShowPromotion() { AppPromoCanvas::ShowAdStatic(); }
 
-int StoredLevel() { return Prefs::GetInt(PrefKeys::selectedLevel, 0); }
+int StoredLevel() { return StoredChoices::Level(); }
 void StoreLevel(int level) { Prefs::SetInt(PrefKeys::selectedLevel, level); }
 
 void ReloadCurrentScene() { SceneManager::LoadScene(SceneManager::ActiveIndex()); }

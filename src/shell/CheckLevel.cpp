@@ -6,15 +6,18 @@
 #include "shell/ButtonListener.h"
 #include "shell/Monitor.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 namespace cl {
 
 std::string CheckLevel::LevelLabel(int level) {
-    return (level < 10 && level >= 0 ? "0" : "") + std::to_string(level);
+    std::string label = std::to_string(level);
+    if (level >= 0 && level < 10) label.insert(label.begin(), '0');
+    return label;
 }
 
 void CheckLevel::Start() {
-    const int n = Prefs::GetInt(PrefKeys::selectedLevel, 0);
+    const int n = StoredChoices::Level();
     const bool progress = n >= 2 && n <= Monitor::MAX_LEVEL;
     if (Node* button = continueButton.Get()) {
         if (auto* image = button->GetComponent<CanvasImage>()) image->SetEnabled(progress);

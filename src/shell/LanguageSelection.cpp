@@ -5,6 +5,7 @@
 #include "platform/StaticState.h"
 #include "shell/Monitor.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 namespace cl {
 
@@ -15,7 +16,7 @@ const StaticState::Declaration kStatics{"LanguageSelection"};
 }  // namespace
 
 void LanguageSelection::Awake() {
-    selectedLanguage = Prefs::GetInt(PrefKeys::SelectedLanguage, 0);
+    selectedLanguage = StoredChoices::Language();
     RegisterMessage("SelectLanguage", [this] { SelectLanguage(); });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Tween.h"
 #include "shell/Monitor.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 namespace cl {
 
@@ -38,8 +39,8 @@ void LevelsMap::Start() { StartRoutine(StartMap()); }
 Routine LevelsMap::StartMap() {
     const float W = static_cast<float>(Screen::width);
     const float halfW = static_cast<float>(Screen::width / 2);
-    if (Prefs::GetInt(PrefKeys::selectedLevel, 0) == 0) Prefs::SetInt(PrefKeys::selectedLevel, 1);
-    selectedLevel = Prefs::GetInt(PrefKeys::selectedLevel, 1);
+    if (StoredChoices::Level() == 0) Prefs::SetInt(PrefKeys::selectedLevel, 1);
+    selectedLevel = StoredChoices::Level();
     Log::Write("selectedLevel " + std::to_string(selectedLevel));
     Monitor::alertStatus = Monitor::alertNone;
 

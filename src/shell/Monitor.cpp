@@ -11,6 +11,7 @@
 #include "services/AdvertHandler.h"
 #include "services/KWBridge.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 
 namespace cl {
@@ -55,7 +56,7 @@ void Monitor::Awake() {
     isCreated = true;
     Time::targetFrameRate = 60;
     availableKeys = Prefs::GetInt(PrefKeys::remainingLives, 0);
-    selectedLanguage = Prefs::GetInt(PrefKeys::SelectedLanguage, 0);
+    selectedLanguage = StoredChoices::Language();
     Log::Write("selectedLanguage " + std::to_string(selectedLanguage));
     delegateObject = this;
     RegisterMessage("afterClose", [this] { afterClose(); });

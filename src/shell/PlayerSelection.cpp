@@ -5,6 +5,7 @@
 #include "platform/Prefs.h"
 #include "platform/Tween.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoredChoices.h"
 
 namespace cl {
 
@@ -23,7 +24,7 @@ void PlayerSelection::Start() {
     if (!playerArray.empty() && playerArray[0]) playerPosition = playerArray[0]->Position();
     if (!playerNames.empty() && playerNames[0]) playerNamePosition = playerNames[0]->Position();
     Log::Write(math::ToString(playerNamePosition));
-    playerNumber = Prefs::GetInt(PrefKeys::SelectedPlayer, 0);
+    playerNumber = StoredChoices::Player();
     if (playerNumber < 1) playerNumber = 1;
     SelectedPlayer();
 }

@@ -162,7 +162,7 @@ TEST_F(GroundBotTest, BotAtThePlayerBlinksAndExplodesTwoSecondsLaterForFifteen) 
             flips += now != shown;
             shown = now;
         }
-        if (frames < 115) ASSERT_EQ(g->currentHealth, health) << "frame " << frames;
+        if (frames < 115) { ASSERT_EQ(g->currentHealth, health) << "frame " << frames; }
     }
     EXPECT_GE(flips, 6) << "blinks every 0.25 s";
     EXPECT_FALSE(node);

@@ -19,7 +19,7 @@ struct DroneSetup {
     int pool = 3;
     int maximumFlyingBots = 2;
     float spawnDistance = 20;  // from the flying spawn point to every hover point
-    std::function<void(FlyingBots&)> tune;  // changes to the drone template
+    std::function<void(FlyingBots&)> tune{};  // changes to the drone template
 };
 
 class MachineWorld : public EnemyWorld {

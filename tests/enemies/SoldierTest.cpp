@@ -261,7 +261,7 @@ TEST_F(Soldier, IsCountedDeadOnceHoweverItDies) {
         EXPECT_EQ(Enemy::availableEnemy, alive - 1);
         EXPECT_EQ(CountNamed("RiflemanRagdoll"), ragdolls + 1);
         EXPECT_EQ(e->N().Position(), Vec3(-500, -500, -500));
-        if (c.blows.front() == 1) EXPECT_NE(e->enemyStatus, Enemy::deActived) << "a blast keeps the status";
+        if (c.blows.front() == 1) { EXPECT_NE(e->enemyStatus, Enemy::deActived) << "a blast keeps the status"; }
         Frame();
     }
 }

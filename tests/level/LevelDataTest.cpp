@@ -91,7 +91,7 @@ TEST(LevelTable, ShippedTableRisesAndEveryLayoutLoads) {
     for (const LevelRow& r : *rows) {
         auto layout = LoadLevelLayout(kSourceData + "/layouts/" + r.layout + ".json");
         ASSERT_TRUE(layout) << r.layout;
-        if (r.maximumFlyingBots > 0) EXPECT_GE(layout->hoverPoints.size(), 2u);
+        if (r.maximumFlyingBots > 0) { EXPECT_GE(layout->hoverPoints.size(), 2u); }
     }
     EXPECT_TRUE(log.Lines().empty());
 }

@@ -124,7 +124,7 @@ TEST_P(EveryLayout, EveryPointAndTargetIsThereWithItsTagAndLayer) {
     for (auto* list : {&layout.walls, &layout.props})
         for (auto& p : *list) ++tags[p.tag];
     for (auto& [tag, n] : tags)
-        if (tag != "hitable") EXPECT_EQ(CountTagged(*engine, tag), n + (tag == "land" ? 1 + (layout.walkSize.x > 0) : 0)) << tag;
+        if (tag != "hitable") { EXPECT_EQ(CountTagged(*engine, tag), n + (tag == "land" ? 1 + (layout.walkSize.x > 0) : 0)) << tag; }
 }
 
 // What a shot from the player's side meets: the surface tags the hit
@@ -230,9 +230,10 @@ TEST_F(StreetWorld, OnlyTheWalkAreaGoesIntoTheMesh) {
     for (Node* n : engine->Nodes()) {
         auto* m = n->GetComponent<NavMeshModifier>();
         const bool ignored = m && m->ignoreFromBuild;
-        if (n->CompareTag("building")) EXPECT_TRUE(ignored) << n->Name();
-        if (n->Name().rfind("container", 0) == 0 || n->Name().rfind("car", 0) == 0 || n->CompareTag("drum"))
+        if (n->CompareTag("building")) { EXPECT_TRUE(ignored) << n->Name(); }
+        if (n->Name().rfind("container", 0) == 0 || n->Name().rfind("car", 0) == 0 || n->CompareTag("drum")) {
             EXPECT_FALSE(ignored) << n->Name();
+        }
     }
     // Straight through the container is not a way: the path goes round it.
     Node* probe = Node::Create("probe");

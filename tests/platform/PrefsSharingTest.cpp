@@ -144,7 +144,7 @@ TEST_F(PrefsSharingTest, GamesStartedAtOnceOnAnEmptyFolderKeepEveryValue) {
         RaceResult total;
         const int trials = Trials();
         for (int t = 0; t < trials; ++t) {
-            const fs::path folder = dir / ("g" + std::to_string(games) + "-" + std::to_string(t));
+            const fs::path folder = dir / std::string("g").append(std::to_string(games)).append("-").append(std::to_string(t));
             fs::create_directories(folder);
             const RaceResult r = RaceOnce(folder, games);
             total.failedRuns += r.failedRuns;
@@ -327,6 +327,66 @@ TEST_F(PrefsSharingTest, AReadOnlyStoreKeepsItsValues) {
     EXPECT_EQ(ran, 1);
 }
 
+// Fills the small disk the store is on until nothing more can be written.
+void FillDisk(const fs::path& filler) {
+    std::ofstream out(filler, std::ios::binary | std::ios::app);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+}
+
+TEST_F(PrefsSharingTest, WritesThatMeetAFullDiskWaitAndAreWrittenOnceThereIsRoom) {
+    if (geteuid() != 0) GTEST_SKIP() << "a small disk of its own needs a mount, and a mount needs root";
+    const fs::path filler = dir / "filler";
+    const int failed = InChild([&]() -> int {
+        if (unshare(CLONE_NEWNS) != 0) return 77;
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (mount("coverline-test", dir.c_str(), "tmpfs", 0, "size=256k") != 0) return 77;
+        cl::LogCapture log;
+        int bad = 0;
+        auto check = [&](bool ok, const char* what) {
+            if (!ok) std::fprintf(stderr, "failed: %s\n", what);
+            bad += !ok;
+        };
+        if (!Prefs::Open(dir.string())) return 50;
+        Prefs::SetInt("selectedLevel", 3);
+
+        // Room comes back before the next write, which writes both.
+        FillDisk(filler);
+        Prefs::SetInt("selectedLevel", 4);
+        check(Prefs::GetInt("selectedLevel") == 4, "the set is seen at once");
+        check(Prefs::IsOpen(), "still on the file");
+        check(Prefs::HasPending(), "the set waits");
+        fs::remove(filler);
+        Prefs::SetString("saved", "https://after");
+        check(!Prefs::HasPending(), "the next write writes what waits");
+        check(ReadIntDirectly("selectedLevel") == 4, "the waiting set is in the file");
+
+        // Full again, with room back only at exit.
+        FillDisk(filler);
+        Prefs::SetInt("firstTime", 1);
+        Prefs::DeleteAll();
+        Prefs::SetInt("remainingLives", 2);
+        check(Prefs::HasPending(), "the sets wait");
+        check(Prefs::GetInt("selectedLevel", -1) == -1, "the waiting delete is seen");
+        fs::remove(filler);
+        Prefs::Close();
+        check(ReadIntDirectly("remainingLives") == 2, "Close writes what waits");
+        check(ReadIntDirectly("selectedLevel") == -1, "Close writes the waiting delete");
+
+        const auto& lines = log.Lines();
+        check(lines.size() == 4, "one line when the disk fills and one when there is room, twice");
+        for (const auto& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+        if (lines.size() == 4) {
+            check(Contains(lines[0], "cannot grow") && Contains(lines[0], "once there is room"), "full");
+            check(Contains(lines[1], "has room again; wrote 2 waiting changes"), "room again");
+        }
+        return bad;
+    });
+    if (failed == 77) GTEST_SKIP() << "cannot mount a small disk here";
+    EXPECT_EQ(failed, 0);
+}
+
 TEST_F(PrefsSharingTest, AnIoErrorIsNotCorruption) {
     // A store as an older build left it, in rollback-journal mode, with a
     // folder where its journal would go: SQLite reports a disk I/O error.
@@ -370,6 +430,36 @@ TEST_F(PrefsSharingTest, ALinkToAMissingDriveIsLeftAlone) {
     EXPECT_EQ(fs::read_symlink(Db()), target);
     EXPECT_FALSE(fs::exists(dir / "drive"));
     EXPECT_TRUE(MovedAside(dir).empty());
+}
+
+TEST_F(PrefsSharingTest, ALoopOfLinksIsNamedAndLeftAlone) {
+    // The links (from, to) in the data folder, and the chain the log names.
+    struct Case { const char* name; std::vector<std::pair<std::string, std::string>> links; std::string chain; };
+    const Case cases[] = {
+        {"to itself", {{"prefs.db", "prefs.db"}}, "prefs.db -> prefs.db"},
+        {"through another", {{"prefs.db", "other.db"}, {"other.db", "prefs.db"}}, "prefs.db -> other.db -> prefs.db"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [from, to] : c.links) fs::create_symlink(to, dir / from);
+        cl::LogCapture log;
+        EXPECT_FALSE(Prefs::Open(dir.string())) << c.name;
+        Prefs::SetInt("selectedLevel", 3);
+        EXPECT_EQ(Prefs::GetInt("selectedLevel"), 3) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        // The first link by its whole path, the ones after it as they are written.
+        EXPECT_TRUE(Contains(log.Lines()[0], "is a loop of links (" + (dir / "prefs.db").string() + " -> " +
+                                                 c.chain.substr(std::string("prefs.db -> ").size()) + ")"))
+            << log.Lines()[0];
+        EXPECT_TRUE(Contains(log.Lines()[0], "memory")) << log.Lines()[0];
+        EXPECT_FALSE(Contains(log.Lines()[0], "which is not there")) << log.Lines()[0];
+        Prefs::Close();
+        for (const auto& [from, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir / from)) << c.name;
+            EXPECT_EQ(fs::read_symlink(dir / from), to) << c.name;
+            fs::remove(dir / from);
+        }
+        EXPECT_TRUE(MovedAside(dir).empty()) << c.name;
+    }
 }
 
 TEST_F(PrefsSharingTest, AHealthyStoreIsNeverMovedAside) {

@@ -123,6 +123,48 @@ TEST_F(PrefsTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
     EXPECT_TRUE(Prefs::Dump()["TouchpadValue"].is_number_integer());
 }
 
+// A value of the wrong type, or a row another program wrote wrong, reads as
+// the default, and the log names the key once (until it is set again).
+TEST_F(PrefsTest, AValueThatCannotBeUsedIsLoggedWithItsKey) {
+    struct Case { const char* type; const char* value; const char* says; };
+    const Case cases[] = {
+        {"integer", "'5'", "holds text marked as an integer"},
+        {"integer", "2.5", "holds a real number marked as an integer"},
+        {"integer", "x'01'", "holds a blob marked as an integer"},
+        {"integer", "NULL", "holds NULL marked as an integer"},
+        {"integer", "1099511627776", "holds the integer 1099511627776, out of range"},
+        {"string", "'5'", "holds a string, not an integer"},
+        {"float", "5.0", "holds a float, not an integer"},
+    };
+    for (const Case& c : cases) {
+        Prefs::Close();
+        fs::remove(Db());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('integer', "
+            "'float', 'string')), value) WITHOUT ROWID; INSERT INTO prefs VALUES ('selectedLevel', '" +
+            std::string(c.type) + "', " + c.value + ");";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+
+        ASSERT_TRUE(Prefs::Open(dir.string()));
+        cl::LogCapture log;
+        EXPECT_EQ(Prefs::GetInt("selectedLevel", 0), 0) << c.value;
+        EXPECT_EQ(Prefs::GetInt("selectedLevel", 0), 0) << c.value;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.value;
+        EXPECT_NE(log.Lines()[0].find("\"selectedLevel\" " + std::string(c.says) + "; using the default 0"),
+                  std::string::npos)
+            << log.Lines()[0];
+        EXPECT_EQ(Prefs::GetInt("firstTime", 0), 0);  // a missing key is no news
+        Prefs::SetInt("selectedLevel", 3);
+        EXPECT_EQ(Prefs::GetInt("selectedLevel", 0), 3);
+        Prefs::SetString("selectedLevel", "x");  // wrong again: said again
+        EXPECT_EQ(Prefs::GetInt("selectedLevel", 0), 0);
+        EXPECT_EQ(log.Lines().size(), 2u) << c.value;
+    }
+}
+
 TEST_F(PrefsTest, ValuesSurviveCloseAndOpen) {
     ASSERT_TRUE(Prefs::Open(dir.string()));
     Prefs::SetInt("selectedLevel", 12);
@@ -354,11 +396,13 @@ TEST_F(PrefsTest, WithNoUsableFolderValuesLiveInMemoryForTheRun) {
     EXPECT_EQ(Prefs::GetInt("selectedLevel"), 2);
     EXPECT_EQ(Prefs::GetFloat("TouchpadValue"), 1.5f);
     EXPECT_EQ(Prefs::GetString("s"), "t");
-    EXPECT_EQ(Prefs::GetInt("TouchpadValue", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("TouchpadValue", 7), 7);  // and says so, naming the key
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[1].find("\"TouchpadValue\" holds a float, not an integer"), std::string::npos) << log.Lines()[1];
     EXPECT_EQ(Prefs::Dump(), (nlohmann::json{{"TouchpadValue", 1.5}, {"s", "t"}, {"selectedLevel", 2}}));
     Prefs::DeleteAll();
     EXPECT_TRUE(Prefs::Dump().empty());
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(ReadBytes(notAFolder), "x");
 }
 

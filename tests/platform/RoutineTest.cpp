@@ -22,7 +22,7 @@ public:
     }
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            steps.push_back("f" + std::to_string(Time::frameCount));
+            steps.push_back(std::string("f").append(std::to_string(Time::frameCount)));
             co_await NextFrame();
         }
     }

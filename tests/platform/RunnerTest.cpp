@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,13 @@ TEST_F(RunnerTest, BadOptionsExitWithTwoAndOneLine) {
         {"--headless --scene NoSuchScene", "unknown scene"},
         {"--headless --input " + dir + "/missing.jsonl", "cannot read"},
         {"--headless --input " + dir + "/bad.jsonl", "input line 3 is not valid JSON"},
+        {"--headless --frames -1", "--frames wants a whole number from 0 (got \"-1\")"},
+        {"--headless --frames 0x10", "--frames wants a whole number from 0 (got \"0x10\")"},
+        {"--headless --frames 99999999999999999999", "--frames wants a whole number from 0 to 9223372036854775807"},
+        {"--headless --seed 0x10", "--seed wants a whole number from 0 to 18446744073709551615 in decimal digits"},
+        {"--headless --seed -1", "--seed wants a whole number"},
+        {"--headless --ad-fill nan", "--ad-fill wants a number from 0 to 1 (got nan)"},
+        {"--headless --ad-latency nan", "--ad-latency wants a number of seconds from 0 to 3600 (got nan)"},
     };
     for (const Case& c : cases) {
         RunResult r = RunBinary(c.args + " --data-dir " + dir);
@@ -127,6 +135,79 @@ TEST_F(RunnerTest, UndoableActionsAreLoggedAndTheRunGoesOn) {
     EXPECT_NE(r.out.find("automation: line 2: no known action"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("automation: line 3: no active button 99"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("automation: line 4: no whole-number \"frame\""), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, EveryPartOfALineThatIsNotDoneIsLogged) {
+    struct Case { std::string line; std::string says; };
+    const Case cases[] = {
+        {R"({"frame": 1, "key": {"name": "Space", "down": true}})", "no key \"Space\" (keys: Jump, Cancel, Fire1)"},
+        {R"({"frame": 1, "axis": {"name": "Sideways", "value": 1}})",
+         "no axis \"Sideways\" (axes: Horizontal, Vertical)"},
+        {R"({"frame": 1, "tap": {"x": 1, "y": 1}, "key": {"name": "Jump", "down": true}})",
+         "one action a line: \"key\" not done (\"tap\" was)"},
+        {R"({"frame": 1, "tap_button": 4294967297})", "tap_button 4294967297 is not a button number (out of range)"},
+        {R"({"frame": 1, "tap_button": -4294967296})", "tap_button -4294967296 is not a button number (out of range)"},
+        {R"({"frame": -1, "tap": {"x": 1, "y": 1}})", "\"frame\" -1 is before the first frame (0); not done"},
+        {R"({"frame": 10, "tap": {"x": 1, "y": 1}})", "frame 10 comes after the run's last frame (4); not done"},
+        {R"({"frame": 18446744073709551615, "tap": {"x": 1, "y": 1}})",
+         "frame 9223372036854775807 comes after the run's last frame (4); not done"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir + "/in.jsonl", std::ios::trunc) << c.line << "\n";
+        const RunResult r = Spawn({"--headless", "--frames", "5", "--data-dir", dir, "--input", dir + "/in.jsonl"});
+        EXPECT_EQ(r.code, 0) << c.line << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "automation: line 1: " + c.says + "\n")) << c.line << "\n" << r.out;
+        size_t lines = 0;
+        for (size_t at = r.out.find("automation:"); at != std::string::npos; at = r.out.find("automation:", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << c.line << "\n" << r.out;
+    }
+}
+
+// SIGTERM or SIGINT ends the run after the frame under way, with the dump, the
+// screenshot and the store written, and the code a shell shows for the signal.
+TEST_F(RunnerTest, ASignalEndsTheRunWithItsOutputsWritten) {
+    const char* display = std::getenv("DISPLAY");
+    struct Case { bool windowed; int signal; };
+    for (const Case c : {Case{false, SIGTERM}, Case{false, SIGINT}, Case{true, SIGTERM}, Case{true, SIGINT}}) {
+        if (c.windowed && (!display || !*display)) continue;
+        SCOPED_TRACE(std::string(c.windowed ? "window " : "headless ") + strsignal(c.signal));
+        const std::string sub = dir + "/run" + std::to_string(c.signal) + (c.windowed ? "w" : "h");
+        ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+        std::vector<std::string> args = {"--frames", "100000000", "--data-dir", sub, "--dump-state", sub + "/d.json",
+                                         "--log", sub + "/log.txt", "--pref-int", "selectedLevel=7"};
+        if (c.windowed) args.insert(args.end(), {"--screen", "320x200", "--screenshot", sub + "/shot.png"});
+        else args.push_back("--headless");
+        std::vector<char*> argv{const_cast<char*>(COVERLINE_BINARY)};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execv(COVERLINE_BINARY, argv.data());
+            _exit(127);
+        }
+        // Wait until the game runs its frames, then stop it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!Has(ReadWholeFile(sub + "/log.txt"), "selectedLanguage") && std::chrono::steady_clock::now() < until)
+            usleep(20000);
+        usleep(200000);
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+        const auto d = nlohmann::json::parse(ReadWholeFile(sub + "/d.json"), nullptr, false);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_GT(d["frame"].get<long>(), 0);
+        EXPECT_EQ(d["prefs"]["selectedLevel"], 7);
+        EXPECT_TRUE(Has(ReadWholeFile(sub + "/log.txt"), std::string("Stopped by ") +
+                                                             (c.signal == SIGINT ? "SIGINT" : "SIGTERM") + " after "));
+        if (c.windowed) { EXPECT_EQ(ReadWholeFile(sub + "/shot.png").substr(1, 3), "PNG"); }
+    }
 }
 
 TEST_F(RunnerTest, SameSeedSameLogAndDump) {
@@ -198,11 +279,19 @@ TEST_F(RunnerTest, OutputsThatCannotBeWrittenAreErrors) {
     const Case cases[] = {
         {"--dump-state", "cannot write the state dump \"/dev/full\""},
         {"--log", "cannot write the log file \"/dev/full\""},
+        {"--frame-stats", "cannot write the frame statistics file \"/dev/full\""},
     };
     for (const Case& c : cases) {
         const RunResult r = Spawn({"--headless", "--frames", "2", "--data-dir", dir, c.option, "/dev/full"});
         EXPECT_EQ(r.code, 1) << c.option << "\n" << r.out;
         EXPECT_TRUE(Has(r.out, c.says)) << c.option << "\n" << r.out;
+    }
+    // A folder cannot be opened as a file at all.
+    for (const std::string option : {"--log", "--frame-stats", "--dump-state"}) {
+        const RunResult r = Spawn({"--headless", "--frames", "2", "--data-dir", dir, option, dir});
+        EXPECT_EQ(r.code, 1) << option << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "cannot write the")) << option << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "\"" + dir + "\"")) << option << "\n" << r.out;
     }
 }
 

@@ -307,7 +307,7 @@ TEST_F(WindowRenderTest, RunnerWritesScreenshotAndFrameStats) {
     const std::string png = dir + "/run.png", stats = dir + "/stats.txt";
     const std::string cmd = std::string(COVERLINE_BINARY) + " --frames 5 --data-dir " + dir + " --screenshot " + png +
                             " --frame-stats " + stats + " > " + dir + "/out.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadWholeFile(dir + "/out.txt");
     Image img;
     std::string err;
     ASSERT_TRUE(ReadPng(png, img, err)) << err;
@@ -496,7 +496,7 @@ TEST_F(WindowRenderTest, InterfaceIsRedrawnOnlyWhenItChanges) {
     for (float scale : {1.0f, 0.5f}) {
         renderer.SetRenderScale(scale);
         Frame(3);
-        if (kept) EXPECT_FALSE(renderer.Stats().interfaceDrawn) << "an unchanged interface is reused";
+        if (kept) { EXPECT_FALSE(renderer.Stats().interfaceDrawn) << "an unchanged interface is reused"; }
         Image img;
         ASSERT_TRUE(front.ReadPixels(img));
         CheckScene(img);
@@ -512,7 +512,7 @@ TEST_F(WindowRenderTest, InterfaceIsRedrawnOnlyWhenItChanges) {
     EXPECT_GT(red.r, 240);
     EXPECT_LT(red.g, 15);
     Frame(1);
-    if (kept) EXPECT_FALSE(renderer.Stats().interfaceDrawn);
+    if (kept) { EXPECT_FALSE(renderer.Stats().interfaceDrawn); }
 
     // New pixels in the same texture object.
     auto tex = Solid(Color(0, 0, 1));
@@ -535,7 +535,7 @@ TEST_F(WindowRenderTest, InterfaceIsRedrawnOnlyWhenItChanges) {
     // The 3D layer moves under an unchanged interface.
     Engine::Current().Find("Red")->SetPosition({-1.5f, 0.5f, 40});
     Frame(2);
-    if (kept) EXPECT_FALSE(renderer.Stats().interfaceDrawn);
+    if (kept) { EXPECT_FALSE(renderer.Stats().interfaceDrawn); }
     ASSERT_TRUE(front.ReadPixels(img));
     Rgb gone = Average(img, Around(camera->WorldToScreenPoint({-1.5f, 0.5f, -0.5f})));
     EXPECT_LT(gone.r, 2 * gone.b + 30) << "the red cube moved away";

@@ -20,7 +20,7 @@ protected:
         root = CanvasKit::Root("Hud", 0);
     }
     VoTextUpdater* TextUpdater(int number, const std::string& sceneText = "scene") {
-        Node* n = CanvasKit::Text(root, "t" + std::to_string(number), {0, 0}, {100, 30}, sceneText, 20);
+        Node* n = CanvasKit::Text(root, std::string("t").append(std::to_string(number)), {0, 0}, {100, 30}, sceneText, 20);
         auto* u = n->AddComponent<VoTextUpdater>();
         u->number = number;
         return u;

@@ -17,7 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +51,42 @@ int BadOption(const std::string& msg) {
     return 2;
 }
 
+// A whole number in plain decimal digits (no sign, no base prefix: "010" is ten).
+template <typename T>
+bool ParseDecimal(const std::string& text, T& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// SIGTERM and SIGINT end the run after the frame under way, so that the dump,
+// the screenshot and the store are written as on a normal end; a second one
+// ends the process at once (the handler resets itself).
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous[i]);
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGTERM, SIGINT};
+    struct sigaction previous[2] {};
+};
+
 double MonotonicSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -63,11 +103,11 @@ std::string DefaultDataDir() {
 
 int ParseOptions(int argc, char** argv, RunOptions& o) {
     CLI::App app{"Coverline: a cover shooter for touch screens"};
-    long frames = -1;
+    std::string framesText, seedText;
     std::string screen, platform, renderScale;
     app.add_flag("--headless", o.headless, "No window and no audio device; each frame is exactly 1/60 s");
-    app.add_option("--frames", frames, "Stop after N frames (headless default 600)")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "Seed of all randomness");
+    app.add_option("--frames", framesText, "Stop after N frames (headless default 600)")->type_name("N");
+    app.add_option("--seed", seedText, "Seed of all randomness, a whole number in decimal")->type_name("N");
     app.add_option("--data-dir", o.dataDir, "Folder of the preference store and the game's files");
     app.add_option("--pref-int", o.prefInts, "K=V written to the store before the first frame")->allow_extra_args(false);
     app.add_option("--pref-float", o.prefFloats, "K=V written to the store before the first frame")->allow_extra_args(false);
@@ -106,7 +146,22 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
             if (c == '\n') c = ' ';
         return BadOption(msg);
     }
-    if (frames >= 0) o.frames = frames;
+    if (app.count("--frames")) {
+        long frames = 0;
+        if (!ParseDecimal(framesText, frames)) {
+            const bool tooBig = !framesText.empty() && framesText.find_first_not_of("0123456789") == std::string::npos;
+            return BadOption("--frames wants a whole number from 0" + (tooBig ? " to " + std::to_string(LONG_MAX) : "") +
+                             " (got \"" + framesText + "\")");
+        }
+        o.frames = frames;
+    }
+    if (app.count("--seed") && !ParseDecimal(seedText, o.seed))
+        return BadOption("--seed wants a whole number from 0 to " + std::to_string(UINT64_MAX) +
+                         " in decimal digits (got \"" + seedText + "\")");
+    // NaN passes any range check; it is not a share or a time.
+    if (app.count("--ad-fill") && std::isnan(adFill)) return BadOption("--ad-fill wants a number from 0 to 1 (got nan)");
+    if (app.count("--ad-latency") && std::isnan(adLatency))
+        return BadOption("--ad-latency wants a number of seconds from 0 to 3600 (got nan)");
     if (app.count("--data-dir") && o.dataDir.empty()) return BadOption("--data-dir wants a folder (got an empty value)");
     if (adFill >= 0) o.adFill = adFill;
     if (adLatency >= 0) o.adLatency = adLatency;
@@ -223,7 +278,11 @@ int Run(const RunOptions& o) {
     bool logFailed = false;
     if (!logPath.empty()) {
         logFile.open(logPath, std::ios::out | std::ios::trunc);
-        if (!logFile && !o.logFile.empty()) return BadOption("cannot write the log file \"" + o.logFile + "\"");
+        // An output that cannot be written is an error of the run (1), not a bad option (2).
+        if (!logFile && !o.logFile.empty()) {
+            std::cerr << "coverline: cannot write the log file \"" << o.logFile << "\"\n";
+            return 1;
+        }
     }
     if (logFile.is_open()) {
         logSink = Log::AddSink([&logFile, &logFailed](const std::string& line) {
@@ -235,13 +294,20 @@ int Run(const RunOptions& o) {
     const bool savedEcho = Log::echoToStdout;
     if (!o.headless && !o.verbose) Log::echoToStdout = false;
     std::ofstream stats;
-    if (!o.frameStatsFile.empty()) {
+    const bool wantStats = !o.frameStatsFile.empty();
+    if (wantStats) {
         stats.open(o.frameStatsFile, std::ios::out | std::ios::trunc);
-        if (!stats) return BadOption("cannot write the frame statistics file \"" + o.frameStatsFile + "\"");
+        if (!stats) {
+            std::cerr << "coverline: cannot write the frame statistics file \"" << o.frameStatsFile << "\"\n";
+            if (logSink) Log::RemoveSink(logSink);
+            Log::echoToStdout = savedEcho;
+            return 1;
+        }
     }
 
     int exitCode = 0;
     if (!o.promoServer.empty()) Settings::Set("promoServer", o.promoServer);
+    StopSignals stopSignals;
     {
         Engine engine;
         Screen::width = o.screenWidth;
@@ -278,7 +344,7 @@ int Run(const RunOptions& o) {
             }
         }
         const bool windowed = frontend != nullptr;
-        if (stats) stats << "# " << (windowed ? frontend->StatsHeader() : std::string("headless: nothing drawn")) << '\n';
+        if (wantStats) stats << "# " << (windowed ? frontend->StatsHeader() : std::string("headless: nothing drawn")) << '\n';
         Browser::useDesktop = windowed;
         const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
 
@@ -291,7 +357,8 @@ int Run(const RunOptions& o) {
 
         engine.Boot(0);
         double last = windowed ? frontend->Now() : 0.0;
-        for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+        long framesRun = 0;
+        for (long frame = 0; (frames < 0 || frame < frames) && !stopSignal; ++frame) {
             const double start = windowed ? frontend->Now() : MonotonicSeconds();
             const int queuedBefore = Input::PendingPresses();
             if (windowed && !frontend->PumpEvents()) break;
@@ -319,7 +386,10 @@ int Run(const RunOptions& o) {
             }
             engine.Step(dt);
             Prefs::WritePending();
-            if (autoplayer && o.autoplayResults > 0 && autoplayer->Results() >= o.autoplayResults) break;
+            if (autoplayer && o.autoplayResults > 0 && autoplayer->Results() >= o.autoplayResults) {
+                framesRun = frame + 1;
+                break;
+            }
             if (frame == 0 && !o.scene.empty()) {
                 engine.LoadScene(o.scene);
                 engine.ApplyPendingLoad();
@@ -327,12 +397,18 @@ int Run(const RunOptions& o) {
             const double worked = (windowed ? frontend->Now() : MonotonicSeconds()) - start;
             if (windowed) frontend->Present();
             const double whole = (windowed ? frontend->Now() : MonotonicSeconds()) - start;
-            if (stats) {
+            if (wantStats && stats) {
                 char line[64];
                 std::snprintf(line, sizeof line, "%.3f %.3f\n", worked * 1000.0, whole * 1000.0);
                 stats << line;
             }
+            framesRun = frame + 1;
         }
+        if (stopSignal)
+            Log::Write(std::string("Stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + " after " +
+                       std::to_string(framesRun) + (framesRun == 1 ? " frame" : " frames"));
+        else
+            script.ReportUnreached(framesRun);
         if (windowed && !o.screenshotFile.empty() && !frontend->SaveScreenshot(o.screenshotFile)) {
             Log::Warn("Screenshot could not be written to " + o.screenshotFile);
         }
@@ -351,6 +427,13 @@ int Run(const RunOptions& o) {
         if (frontend) frontend->Close();
     }
     Prefs::Close();
+    if (wantStats) {
+        stats.close();
+        if (stats.fail()) {
+            std::cerr << "coverline: cannot write the frame statistics file \"" << o.frameStatsFile << "\"\n";
+            exitCode = 1;
+        }
+    }
     if (logSink) Log::RemoveSink(logSink);
     if (logSink && !logFailed) {
         logFile.close();
@@ -365,6 +448,8 @@ int Run(const RunOptions& o) {
         std::cerr << "coverline: cannot write to standard output\n";
         exitCode = 1;
     }
+    // Stopped by a signal: the code a shell shows for it, once everything is written.
+    if (stopSignal) return 128 + stopSignal;
     return exitCode;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -28,6 +29,34 @@ bool ReadPoint(const nlohmann::json& j, Vec2& out) {
     if (!j.is_object() || !j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) return false;
     out = {j["x"].get<float>(), j["y"].get<float>()};
     return true;
+}
+
+// The names a script may press or move: the ones the game reads.
+constexpr const char* kKeys[] = {"Jump", "Cancel", "Fire1"};
+constexpr const char* kAxes[] = {"Horizontal", "Vertical"};
+
+template <size_t N>
+bool Known(const char* const (&names)[N], const std::string& name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+template <size_t N>
+std::string List(const char* const (&names)[N]) {
+    std::string out;
+    for (const char* n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+
+// A line holds one action; the first of these it names is done, and any
+// other it names is reported as not done.
+void ReportExtraActions(const nlohmann::json& j, int line) {
+    static const char* const kActions[] = {"touch", "tap", "tap_node", "hold_node", "tap_button", "key", "axis", "look", "mouse"};
+    const char* done = nullptr;
+    for (const char* a : kActions) {
+        if (!j.contains(a)) continue;
+        if (!done) done = a;
+        else Fail(std::string("one action a line: \"") + a + "\" not done (\"" + done + "\" was)", line);
+    }
 }
 
 bool ParsePhase(const std::string& s, TouchPhase& p) {
@@ -100,7 +129,12 @@ bool Script::LoadText(const std::string& text, std::string& error) {
             return false;
         }
         long frame = -1;
-        if (j.is_object() && j.contains("frame") && j["frame"].is_number_integer()) frame = j["frame"].get<long>();
+        if (j.is_object() && j.contains("frame") && j["frame"].is_number_integer()) {
+            // A frame beyond any run is never reached (and said so at the end).
+            const nlohmann::json& f = j["frame"];
+            frame = f.is_number_unsigned() ? static_cast<long>(std::min<uint64_t>(f.get<uint64_t>(), LONG_MAX))
+                                           : f.get<long>();
+        }
         actions.push_back({frame, number, std::move(j)});
     }
     std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.frame < b.frame; });
@@ -146,11 +180,24 @@ void Script::Apply(long frame, Engine& engine) {
     while (next < actions.size() && actions[next].frame <= frame) {
         const Action& a = actions[next++];
         if (a.frame < 0) {
-            Fail("no whole-number \"frame\"", a.line);
+            if (a.body.is_object() && a.body.contains("frame") && a.body["frame"].is_number_integer())
+                Fail("\"frame\" " + std::to_string(a.frame) + " is before the first frame (0); not done", a.line);
+            else
+                Fail("no whole-number \"frame\"", a.line);
             continue;
         }
         if (a.frame < frame) continue;
         Do(a, engine);
+    }
+}
+
+void Script::ReportUnreached(long framesRun) const {
+    for (size_t i = next; i < actions.size(); ++i) {
+        const Action& a = actions[i];
+        if (a.frame >= framesRun)
+            Fail("frame " + std::to_string(a.frame) + " comes after the run's last frame (" +
+                     std::to_string(framesRun - 1) + "); not done",
+                 a.line);
     }
 }
 
@@ -163,6 +210,7 @@ void Script::Do(const Action& a, Engine& engine) {
         return true;
     };
     try {
+        ReportExtraActions(j, a.line);
         if (j.contains("touch")) {
             const auto& t = j["touch"];
             Vec2 p;
@@ -194,8 +242,14 @@ void Script::Do(const Action& a, Engine& engine) {
             Rect r;
             if (nodeRect(j["hold_node"].get<std::string>(), r)) Press(a.frame, r.Center(), a.frame + hold);
         } else if (j.contains("tap_button")) {
-            if (!j["tap_button"].is_number_integer()) { Fail("tap_button wants a button number", a.line); return; }
-            const int k = j["tap_button"].get<int>();
+            const nlohmann::json& b = j["tap_button"];
+            if (!b.is_number_integer()) { Fail("tap_button wants a button number", a.line); return; }
+            if (b.is_number_unsigned() ? b.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                                       : b.get<int64_t>() < INT_MIN || b.get<int64_t>() > INT_MAX) {
+                Fail("tap_button " + b.dump() + " is not a button number (out of range)", a.line);
+                return;
+            }
+            const int k = b.get<int>();
             Node* n = Locator() ? Locator()(k) : nullptr;
             Rect r;
             if (!n) { Fail("no active button " + std::to_string(k), a.line); return; }
@@ -207,14 +261,18 @@ void Script::Do(const Action& a, Engine& engine) {
                 Fail("key wants name and down", a.line);
                 return;
             }
-            Input::QueueButton(k["name"].get<std::string>(), k["down"].get<bool>());
+            const std::string name = k["name"].get<std::string>();
+            if (!Known(kKeys, name)) { Fail("no key \"" + name + "\" (keys: " + List(kKeys) + ")", a.line); return; }
+            Input::QueueButton(name, k["down"].get<bool>());
         } else if (j.contains("axis")) {
             const auto& k = j["axis"];
             if (!k.is_object() || !k.contains("name") || !k["name"].is_string() || !k.contains("value") || !k["value"].is_number()) {
                 Fail("axis wants name and value", a.line);
                 return;
             }
-            Input::QueueAxis(k["name"].get<std::string>(), k["value"].get<float>());
+            const std::string name = k["name"].get<std::string>();
+            if (!Known(kAxes, name)) { Fail("no axis \"" + name + "\" (axes: " + List(kAxes) + ")", a.line); return; }
+            Input::QueueAxis(name, k["value"].get<float>());
         } else if (j.contains("look")) {
             const auto& l = j["look"];
             if (!l.is_object() || !l.contains("dx") || !l.contains("dy") || !l["dx"].is_number() || !l["dy"].is_number()) {

@@ -25,6 +25,8 @@ public:
     // Queues this frame's input: releases scheduled by earlier taps and holds,
     // then the frame's own actions in file order.
     void Apply(long frame, Engine& engine);
+    // After the run: one line for each action whose frame never came.
+    void ReportUnreached(long framesRun) const;
 
     // How `tap_button` finds the active button with a given number; installed
     // by the game once buttons exist.
