@@ -7,7 +7,7 @@
 # Fails naming each file, line and the two folders. CTest runs it.
 
 # Bottom to top. The executable's main.cpp (directly under src/) sits above them all.
-set(FLOORS platform art hub ui services promo shell enemies level arena game)
+set(FLOORS platform art hub ui services promo shell enemies level arena autoplay game)
 
 if(NOT DEFINED SOURCE_DIR)
   get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)

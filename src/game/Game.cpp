@@ -4,6 +4,7 @@
 #include "art/Art.h"
 #include "art/Gallery.h"
 #include "art/Sounds.h"
+#include "autoplay/Register.h"
 #include "enemies/Register.h"
 #include "level/EnemyPreview.h"
 #include "level/LevelPreview.h"
@@ -51,6 +52,7 @@ void RegisterGame() {
     // The team's model viewer comes last, after every scene of the game.
     art::RegisterGalleryScene();
     RegisterLevelPreviewScene();
+    RegisterAutoplay();  // the runner's --autoplay and the window's attract mode
 
     Script::SetButtonLocator(LocateButton);
     StaticState::RequireAllRegistered();

@@ -122,6 +122,12 @@ bool Input::ParsePlatform(std::string_view text, PlatformId& out) {
     return false;
 }
 
+int Input::PendingPresses() {
+    int n = 0;
+    for (const Event& e : queue) n += e.kind != Event::MouseMove;
+    return n;
+}
+
 void Input::QueueTouch(int id, TouchPhase phase, Vec2 pos) {
     Event e;
     e.kind = Event::TouchEv;

@@ -74,6 +74,9 @@ public:
     // A touch or mouse press at a point, by whichever pointer the platform uses
     // (a touch on android and ios, the mouse elsewhere).
     static void QueuePointer(int touchId, TouchPhase phase, Vec2 position);
+    // Events queued for the next frame that a person makes on purpose
+    // (touches, presses, keys, axes; not bare mouse moves).
+    static int PendingPresses();
 
     // ---- engine
     static void BeginFrame();

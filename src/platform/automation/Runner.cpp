@@ -8,6 +8,7 @@
 #include "platform/StaticState.h"
 #include "platform/Time.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/automation/AutoInput.h"
 #include "platform/automation/Script.h"
 #include "platform/render/ScaleGovernor.h"
 #include "platform/net/Browser.h"
@@ -126,6 +127,14 @@ int ParseOptions(int argc, char** argv, RunOptions& o) {
     app.add_option("--ad-fill", adFill, "Share of advert loads that get an advert, 0 to 1")->check(CLI::Range(0.0, 1.0));
     app.add_option("--ad-latency", adLatency, "Seconds an advert load takes")->check(CLI::Range(0.0, 3600.0));
     app.add_option("--render-scale", renderScale, "Resolution of the 3D layer, 0.25 to 1, or auto (default)");
+    app.add_flag("--autoplay", o.autoplay, "The autoplayer plays through the touch and key input");
+    app.add_option("--autoplay-skill", o.autoplaySkill, "The autoplayer's profile: casual or skilled (default)");
+    app.add_option("--autoplay-results", o.autoplayResults,
+                   "End the run once the autoplayer has seen N levels end, won or lost (default 0: never)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--attract-after", o.attractAfter,
+                   "Window run: seconds without input on the main menu before the autoplayer starts (default 30; 0: never)")
+        ->check(CLI::Range(0.0, 86400.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -252,6 +261,8 @@ int Run(const RunOptions& o) {
     }
     if (!o.scene.empty() && Scenes::IndexOf(o.scene) < 0) return BadOption("unknown scene \"" + o.scene + "\"");
     if (Scenes::Count() == 0) return BadOption("no scenes are registered");
+    if (o.autoplay && !AutoInputKnowsSkill(o.autoplaySkill))
+        return BadOption("--autoplay-skill wants casual or skilled (got \"" + o.autoplaySkill + "\")");
 
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     // A window run keeps the game's lines in the log, off the terminal, unless
@@ -337,13 +348,36 @@ int Run(const RunOptions& o) {
         Browser::useDesktop = windowed;
         const long frames = o.frames ? *o.frames : (windowed ? -1 : 600);
 
+        // The autoplayer: from the start with --autoplay; in a window also as
+        // the attract mode after a while without input on the main menu. Any
+        // touch, click or key of a person hands control back.
+        const AutoInputOptions autoOptions{AutoInputKnowsSkill(o.autoplaySkill) ? o.autoplaySkill : "skilled", o.seed};
+        std::unique_ptr<AutoInput> autoplayer = o.autoplay ? MakeAutoInput(autoOptions) : nullptr;
+        double idleSince = windowed ? frontend->Now() : 0.0;
+
         engine.Boot(0);
         double last = windowed ? frontend->Now() : 0.0;
         long framesRun = 0;
         for (long frame = 0; (frames < 0 || frame < frames) && !stopSignal; ++frame) {
             const double start = windowed ? frontend->Now() : MonotonicSeconds();
+            const int queuedBefore = Input::PendingPresses();
             if (windowed && !frontend->PumpEvents()) break;
+            if (windowed) {
+                if (Input::PendingPresses() > queuedBefore) {
+                    idleSince = start;
+                    if (autoplayer) {
+                        autoplayer->Release();
+                        autoplayer.reset();
+                        Log::Write("autoplay: handed back");
+                    }
+                } else if (!autoplayer && o.attractAfter > 0 && start - idleSince >= o.attractAfter &&
+                           engine.ActiveSceneName() == "FirstScene") {
+                    autoplayer = MakeAutoInput(autoOptions);
+                    if (autoplayer) Log::Write("autoplay: attract mode");
+                }
+            }
             script.Apply(frame, engine);
+            if (autoplayer) autoplayer->Frame(frame, engine);
             double dt = 1.0 / 60.0;
             if (windowed) {
                 dt = std::clamp(start - last, 0.0, 0.1);
@@ -352,6 +386,10 @@ int Run(const RunOptions& o) {
             }
             engine.Step(dt);
             Prefs::WritePending();
+            if (autoplayer && o.autoplayResults > 0 && autoplayer->Results() >= o.autoplayResults) {
+                framesRun = frame + 1;
+                break;
+            }
             if (frame == 0 && !o.scene.empty()) {
                 engine.LoadScene(o.scene);
                 engine.ApplyPendingLoad();

@@ -39,6 +39,10 @@ struct RunOptions {
     std::optional<double> adFill;        // house adverts: share of loads that fill, 0..1
     std::optional<double> adLatency;     // house adverts: seconds before a load answers
     float renderScale = 0;               // the 3D layer's resolution, 0.25 to 1; 0: chosen per machine
+    bool autoplay = false;               // the autoplayer plays from the first frame
+    std::string autoplaySkill = "skilled";
+    int autoplayResults = 0;             // the run ends once the autoplayer has seen this many levels end; 0: never
+    double attractAfter = 30;            // window run: idle seconds on the main menu before the autoplayer starts; 0: never
 };
 
 
