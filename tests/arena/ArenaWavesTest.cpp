@@ -47,7 +47,9 @@ TEST_F(ArenaWaves, ThePaceQuickensAndTheTypesComeInBlocksOfFive) {
         float expect = 6.0f - 0.5f * static_cast<float>(std::min(n, 30) / 5);
         if (n >= 50) expect = 2.0f;
         EXPECT_FLOAT_EQ(g.enmSpawnTime, expect) << "spawn " << n;
-        if (n <= 32) EXPECT_EQ(type, n / 5 + 1) << "spawn " << n;
+        if (n <= 32) {
+            EXPECT_EQ(type, n / 5 + 1) << "spawn " << n;
+        }
         else late.insert(type);
         EXPECT_GE(type, 1);
         EXPECT_LE(type, 12);

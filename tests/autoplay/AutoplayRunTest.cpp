@@ -5,7 +5,8 @@
 // until it falls and leaves it, and plays the same game for the same seed.
 #include "support/GameRun.h"
 
-#include <regex>
+#include <cstdio>
+#include <sstream>
 
 namespace cl::test {
 namespace {
@@ -22,9 +23,21 @@ protected:
     std::vector<std::string> Results() const {
         std::vector<std::string> lines;
         const std::string log = game.Log();
-        const std::regex line("autoplay: level \\d+ (won|lost) time [0-9.]+ shots \\d+ headshots \\d+ health \\d+");
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-            lines.push_back(it->str());
+        // "autoplay: level N won|lost time T shots S headshots H health P", read
+        // by hand: the standard regex trips the warning-free sanitizer build.
+        std::istringstream in(log);
+        for (std::string l; std::getline(in, l);) {
+            const auto at = l.find("autoplay: level ");
+            if (at == std::string::npos) continue;
+            l = l.substr(at);
+            int level = 0, shots = 0, heads = 0, health = 0;
+            char result[8] = {};
+            float time = 0;
+            if (std::sscanf(l.c_str(), "autoplay: level %d %7s time %f shots %d headshots %d health %d", &level, result,
+                            &time, &shots, &heads, &health) == 6 &&
+                (std::string(result) == "won" || std::string(result) == "lost"))
+                lines.push_back(l);
+        }
         return lines;
     }
 };

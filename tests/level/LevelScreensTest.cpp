@@ -112,7 +112,6 @@ TEST_F(LevelScreens, InstructionScreenTellsWhatToDoWithThePlatformsControlsInEit
         EXPECT_NE(OText("instructionLine5")->text.find(std::to_string(quota)), std::string::npos)
             << OText("instructionLine5")->text;
         EXPECT_EQ(OText("instructionLine5")->text.find("{n}"), std::string::npos);
-        const Rect panel = OImage("instructionPanel")->ScreenRect();
         for (int i = 1; i <= 5; ++i) {
             OverlayText* line = OText("instructionLine" + std::to_string(i));
             EXPECT_FALSE(line->text.empty()) << i;
@@ -120,7 +119,9 @@ TEST_F(LevelScreens, InstructionScreenTellsWhatToDoWithThePlatformsControlsInEit
             EXPECT_TRUE(OImage("instructionIcon" + std::to_string(i))->texture) << i;
             // In Arabic the pictures stand on the right, the lines read toward them.
             const float iconX = OImage("instructionIcon" + std::to_string(i))->ScreenRect().x;
-            if (c.language == 1) EXPECT_GT(iconX, line->ScreenRect().xMax()) << i;
+            if (c.language == 1) {
+                EXPECT_GT(iconX, line->ScreenRect().xMax()) << i;
+            }
             else EXPECT_LT(iconX, line->ScreenRect().x) << i;
         }
         // A tap on a line still reaches the screen: it lets the level begin.
@@ -174,7 +175,9 @@ TEST_F(LevelScreens, LevelTextsHaveTheirWordingAndFitTheirPanels) {
                 EXPECT_EQ(t.text.find("Botn"), std::string::npos);
                 EXPECT_EQ(t.text.find("pointn"), std::string::npos);
                 EXPECT_EQ(t.rightToLeft, language == 1) << type;
-                if (language == 1) EXPECT_EQ(t.text.find("bot"), std::string::npos) << t.text;
+                if (language == 1) {
+                    EXPECT_EQ(t.text.find("bot"), std::string::npos) << t.text;
+                }
                 const Rect box = g->gui_Alert->ScreenRect();
                 EXPECT_TRUE(Inside(box, t.ScreenRect())) << type << " " << Where(t.ScreenRect()) << " outside "
                                                          << Where(box);

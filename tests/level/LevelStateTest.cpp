@@ -70,7 +70,9 @@ TEST_F(LevelState, WhatHappensWhileThePlayerSettlesIsNotUndoneByTheSettle) {
         if (c.act == Act::RunBack) g->ButtonPressed(0);
         Frame(15);  // past the 0.15 s after the settle
         EXPECT_EQ(GamePlay::playerStatus, c.status);
-        if (c.act == Act::Death) EXPECT_EQ(g->isDead, 1);
+        if (c.act == Act::Death) {
+            EXPECT_EQ(g->isDead, 1);
+        }
     }
     // Left alone, the settle ends in cover once.
     ASSERT_NE(Load(), nullptr);

@@ -349,7 +349,9 @@ TEST_F(TouchControls, DragPadScalesEachFramesDragByPlatform) {
         auto* pad = padNode->AddComponent<Touchpad>();
         Frame();
         EXPECT_FLOAT_EQ(pad->speed, c.speed);
-        if (c.logged) EXPECT_TRUE(log->Contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log->Contains(c.logged));
+        }
         else EXPECT_FALSE(log->Contains("Touchpad :"));
         const Vec2 mid(Screen::width * 0.5f, Screen::height * 0.5f);
         Input::QueuePointer(0, TouchPhase::Began, mid);

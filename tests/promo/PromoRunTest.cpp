@@ -100,10 +100,18 @@ TEST_F(PromoRunTest, DeviceIdentifierFileThatIsNoFileIsSaidAndLeftAlone) {
         ASSERT_FALSE(log.Lines().empty());
         EXPECT_EQ(log.Lines()[0].rfind("Device identifier file " + path + " " + c.reason + "; ", 0), 0u)
             << log.Lines()[0];
-        if (c.kind == BadFile::Oversized) EXPECT_EQ(ReadWholeFile(path), id + "\n");
-        if (c.kind == BadFile::Pipe) EXPECT_TRUE(std::filesystem::is_fifo(path));
-        if (c.kind == BadFile::EndlessDevice) EXPECT_TRUE(std::filesystem::is_symlink(path));
-        if (c.kind == BadFile::Folder) EXPECT_TRUE(std::filesystem::is_directory(path));
+        if (c.kind == BadFile::Oversized) {
+            EXPECT_EQ(ReadWholeFile(path), id + "\n");
+        }
+        if (c.kind == BadFile::Pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(path));
+        }
+        if (c.kind == BadFile::EndlessDevice) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+        }
+        if (c.kind == BadFile::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        }
     }
 }
 

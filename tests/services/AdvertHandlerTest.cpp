@@ -309,7 +309,9 @@ TEST_F(AdvertTest, BannerSitsAtItsPlaceAndTheHudLaysOutInTheRest) {
         // The hub's full-screen pictures stop at the strip.
         const Rect loading = Named("loadingBg")->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_NEAR(loading.height, h - bannerHeight, 0.5f);
-        if (c.top) EXPECT_NEAR(loading.y + loading.height, h - bannerHeight, 0.5f);
+        if (c.top) {
+            EXPECT_NEAR(loading.y + loading.height, h - bannerHeight, 0.5f);
+        }
         else EXPECT_NEAR(loading.y, bannerHeight, 0.5f);
     }
 }
