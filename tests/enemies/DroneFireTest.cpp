@@ -86,113 +86,107 @@ private:
 };
 
 // Levels 10 and 11: the first with drones in each layout.
-constexpr int kLevels[] = {10, 11};
+class DroneFireIn : public DroneFire, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(FirstDroneLevels, DroneFireIn, ::testing::Values(10, 11),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
-TEST_F(DroneFire, BulletsStrikeThePlayerAtTheCoverTheyWereAimedAtCrouchedOrStanding) {
-    for (int level : kLevels) {
-        for (bool standing : {false, true}) {
-            for (bool right : {false, true}) {
-                SCOPED_TRACE("level " + std::to_string(level) + (standing ? " standing" : " crouched") +
-                             (right ? " at the right cover" : " at the left cover"));
-                TearDown();
-                SetUp();
-                GamePlay* g = LoadLevel(level);
-                ASSERT_NE(g, nullptr);
-                if (right) {
-                    g->ButtonPressed(static_cast<int>(GamePlay::ButtonEnm::right));
-                    ASSERT_TRUE(RunUntil([&] { return GamePlay::playerStatus == GamePlay::actived; }, 60 * 4));
-                }
-                Monitor::backCam = standing;
-                Frame(30);
-                ASSERT_EQ(g->fired, standing);
-                Node* chest = g->botTarget.Get();
-                ASSERT_NE(chest, nullptr);
-                EXPECT_EQ(chest->Parent(), &g->N()) << "it goes where the player goes";
-                EXPECT_NEAR(chest->Position().x, g->N().Position().x, 0.05f);
-                for (Node* hover : HoverPoints()) {
-                    SCOPED_TRACE(hover->Name());
-                    FlyingBots* f = DroneAt(hover->Position());
-                    ASSERT_NE(f, nullptr);
-                    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Shot(f, g)) << "bullet " << i;
-                }
-                Monitor::backCam = false;
-            }
-        }
-    }
-}
+// Each level, crouched or standing, at the left or the right cover.
+struct Stance { int level; bool standing; bool right; };
+class DroneFireAt : public DroneFire, public ::testing::WithParamInterface<Stance> {};
+INSTANTIATE_TEST_SUITE_P(FirstDroneLevels, DroneFireAt,
+                         ::testing::Values(Stance{10, false, false}, Stance{10, false, true}, Stance{10, true, false},
+                                           Stance{10, true, true}, Stance{11, false, false}, Stance{11, false, true},
+                                           Stance{11, true, false}, Stance{11, true, true}),
+                         [](const auto& info) {
+                             const Stance& c = info.param;
+                             return "level" + std::to_string(c.level) + (c.standing ? "Standing" : "Crouched") +
+                                    (c.right ? "AtTheRightCover" : "AtTheLeftCover");
+                         });
 
-TEST_F(DroneFire, HoveringDroneBurstsHitAPlayerWhoStaysInCover) {
-    for (int level : kLevels) {
-        SCOPED_TRACE(level);
-        TearDown();
-        SetUp();
-        GamePlay* g = LoadLevel(level);
-        ASSERT_NE(g, nullptr);
-        EnemyManager::instance->RespawnFlyingBotsEnemies();
-        const float before = g->currentHealth;
-        Bullets bullets;
-        for (int f = 0; f < 60 * 60; ++f) {
-            Frame();
-            bullets.Look(*engine, true);
-        }
-        ASSERT_GE(bullets.Resolved(), 10) << "a minute of bursts";
-        EXPECT_EQ(bullets.Struck(true), bullets.Resolved()) << "every bullet that arrived struck";
-        EXPECT_FLOAT_EQ(before - g->currentHealth, 5.0f * static_cast<float>(bullets.Struck()));
-    }
-}
-
-TEST_F(DroneFire, RunningToTheOtherCoverWhileTheDroneAimsDodgesItsBurst) {
-    for (int level : kLevels) {
-        SCOPED_TRACE(level);
-        TearDown();
-        SetUp();
-        GamePlay* g = LoadLevel(level);
-        ASSERT_NE(g, nullptr);
-        Node* hover = HoverPoints().front();
-        FlyingBots* f = DroneAt(hover->Position());
-        f->enmHealth = 3;
-        EnemyManager::instance->StartRoutine(f->MoveTowardsTarget(Ref<Node>(hover)));
-        // The drone turns to aim: its burst opens a second later. The player runs.
-        ASSERT_TRUE(RunUntil([&] { return f->status == 1 && f->shootDuration > 1e7f; }, 60 * 15)) << "it aims";
+TEST_P(DroneFireAt, BulletsStrikeThePlayerAtTheCoverTheyWereAimedAtCrouchedOrStanding) {
+    const auto [level, standing, right] = GetParam();
+    GamePlay* g = LoadLevel(level);
+    ASSERT_NE(g, nullptr);
+    if (right) {
         g->ButtonPressed(static_cast<int>(GamePlay::ButtonEnm::right));
-        Frame();
-        ASSERT_EQ(GamePlay::playerStatus, GamePlay::plrRunning);
-        const float before = g->currentHealth;
-        Bullets onTheRun;
-        while (GamePlay::playerStatus == GamePlay::plrRunning) {
-            Frame();
-            onTheRun.Look(*engine, true);
-        }
-        EXPECT_FLOAT_EQ(g->currentHealth, before) << "no bullet reached the running player";
-        Frame(30);
-        onTheRun.Look(*engine, false);
-        EXPECT_GE(onTheRun.Resolved(), 1) << "the burst came while the player ran";
-        EXPECT_EQ(onTheRun.Resolved(), onTheRun.Count());
-        EXPECT_EQ(onTheRun.Struck(), 0) << "bullets aimed at a running player fly behind it";
+        ASSERT_TRUE(RunUntil([&] { return GamePlay::playerStatus == GamePlay::actived; }, 60 * 4));
     }
+    Monitor::backCam = standing;
+    Frame(30);
+    ASSERT_EQ(g->fired, standing);
+    Node* chest = g->botTarget.Get();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->Parent(), &g->N()) << "it goes where the player goes";
+    EXPECT_NEAR(chest->Position().x, g->N().Position().x, 0.05f);
+    for (Node* hover : HoverPoints()) {
+        SCOPED_TRACE(hover->Name());
+        FlyingBots* f = DroneAt(hover->Position());
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(Shot(f, g)) << "bullet " << i;
+    }
+    Monitor::backCam = false;
 }
 
-TEST_F(DroneFire, BulletMeetsTheCoverBlockInItsWay) {
-    for (int level : kLevels) {
-        SCOPED_TRACE(level);
-        TearDown();
-        SetUp();
-        GamePlay* g = LoadLevel(level);
-        ASSERT_NE(g, nullptr);
-        Node* block = Block(1);
-        ASSERT_NE(block, nullptr);
-        auto* health = block->GetComponent<PlayerCoverPointHealth>();
-        const Vec3 chest = g->botTarget->Position();
-        const Vec3 through = block->GetComponent<Collider>()->GetBounds().Center();
-        // From low in front, straight through the block's middle to the chest.
-        FlyingBots* f = DroneAt({0, 0, 0});
-        const Vec3 muzzle = f->bulletSpawnPoint->Position() - f->N().Position();
-        f->N().SetPosition(chest + (through - chest) * 12.0f - muzzle);
-        for (int i = 0; i < 4; ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_FALSE(Shot(f, g)) << "the block takes it";
-            EXPECT_FLOAT_EQ(health->health, 4.0f - static_cast<float>(i));
-        }
+TEST_P(DroneFireIn, HoveringDroneBurstsHitAPlayerWhoStaysInCover) {
+    const int level = GetParam();
+    GamePlay* g = LoadLevel(level);
+    ASSERT_NE(g, nullptr);
+    EnemyManager::instance->RespawnFlyingBotsEnemies();
+    const float before = g->currentHealth;
+    Bullets bullets;
+    for (int f = 0; f < 60 * 60; ++f) {
+        Frame();
+        bullets.Look(*engine, true);
+    }
+    ASSERT_GE(bullets.Resolved(), 10) << "a minute of bursts";
+    EXPECT_EQ(bullets.Struck(true), bullets.Resolved()) << "every bullet that arrived struck";
+    EXPECT_FLOAT_EQ(before - g->currentHealth, 5.0f * static_cast<float>(bullets.Struck()));
+}
+
+TEST_P(DroneFireIn, RunningToTheOtherCoverWhileTheDroneAimsDodgesItsBurst) {
+    const int level = GetParam();
+    GamePlay* g = LoadLevel(level);
+    ASSERT_NE(g, nullptr);
+    Node* hover = HoverPoints().front();
+    FlyingBots* f = DroneAt(hover->Position());
+    f->enmHealth = 3;
+    EnemyManager::instance->StartRoutine(f->MoveTowardsTarget(Ref<Node>(hover)));
+    // The drone turns to aim: its burst opens a second later. The player runs.
+    ASSERT_TRUE(RunUntil([&] { return f->status == 1 && f->shootDuration > 1e7f; }, 60 * 15)) << "it aims";
+    g->ButtonPressed(static_cast<int>(GamePlay::ButtonEnm::right));
+    Frame();
+    ASSERT_EQ(GamePlay::playerStatus, GamePlay::plrRunning);
+    const float before = g->currentHealth;
+    Bullets onTheRun;
+    while (GamePlay::playerStatus == GamePlay::plrRunning) {
+        Frame();
+        onTheRun.Look(*engine, true);
+    }
+    EXPECT_FLOAT_EQ(g->currentHealth, before) << "no bullet reached the running player";
+    Frame(30);
+    onTheRun.Look(*engine, false);
+    EXPECT_GE(onTheRun.Resolved(), 1) << "the burst came while the player ran";
+    EXPECT_EQ(onTheRun.Resolved(), onTheRun.Count());
+    EXPECT_EQ(onTheRun.Struck(), 0) << "bullets aimed at a running player fly behind it";
+}
+
+TEST_P(DroneFireIn, BulletMeetsTheCoverBlockInItsWay) {
+    const int level = GetParam();
+    GamePlay* g = LoadLevel(level);
+    ASSERT_NE(g, nullptr);
+    Node* block = Block(1);
+    ASSERT_NE(block, nullptr);
+    auto* health = block->GetComponent<PlayerCoverPointHealth>();
+    const Vec3 chest = g->botTarget->Position();
+    const Vec3 through = block->GetComponent<Collider>()->GetBounds().Center();
+    // From low in front, straight through the block's middle to the chest.
+    FlyingBots* f = DroneAt({0, 0, 0});
+    const Vec3 muzzle = f->bulletSpawnPoint->Position() - f->N().Position();
+    f->N().SetPosition(chest + (through - chest) * 12.0f - muzzle);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Shot(f, g)) << "the block takes it";
+        EXPECT_FLOAT_EQ(health->health, 4.0f - static_cast<float>(i));
     }
 }
 
